@@ -1,0 +1,33 @@
+// The one drawing context that all drawing code shares: display, window and
+// backing pixmap targets, a GC for each, the colormap, and setters that act
+// on both GCs, each only while its target is set.
+#pragma once
+#include <X11/Xlib.h>
+#include <cstdint>
+
+extern Display* DrawDisplay;
+extern Window DrawWindow;     // 0: draw into the pixmap only
+extern Pixmap DrawPixmap;     // 0: no pixmap target
+extern GC DrawWindowGC;
+extern GC DrawPixmapGC;
+extern Colormap DrawColormap;
+
+// Dash lists of line styles 1 to 5.
+struct DashPattern {
+  char dashes[4];
+  int length;
+};
+extern const DashPattern DashPatterns[5];
+constexpr int kScreenDashOffset = 5;
+
+void SetDrawTarget(Display* display, Window window);
+void CreateGCs();
+GC WindowGC();
+void SetDrawColour(unsigned long pixel);
+void SetLineAttr(int width, int butt, int linestyle);
+void SetDrawFont(Font font);
+void SetDrawFunction(int function);
+void FillPaletteRect(int x1, int y1, int x2, int y2, int index);
+
+float WordToFloat(uint32_t word);
+uint32_t FloatToWord(float value);

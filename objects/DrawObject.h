@@ -1,0 +1,52 @@
+// The drawable bases: DrawObject, ColoredObject, OutLineObject.
+#pragma once
+#include "objects/StateRecord.h"
+#include "objects/TavoObject.h"
+
+class DrawObject : public TavoObject {
+ public:
+  DrawObject(int x, int y, int width, int height, int number)
+      : TavoObject(number), x(x), y(y), width(width), height(height) {}
+  DrawObject() : TavoObject(-1) {}
+
+  // Slots 7 to 17, in this order.
+  virtual void Draw(float zoom, int dx, int dy) = 0;
+  virtual void DrawShape(int dx, int dy, float zoom) = 0;
+  virtual StateRecord* SwapState(StateRecord* state) = 0;
+  virtual void DrawHandles(float zoom);
+  virtual void Move(int dx, int dy);
+  virtual void GetBBox(int* x1, int* y1, int* x2, int* y2);
+  virtual void GetScaledRect(float zoom, int* sx, int* sy, int* sw, int* sh);
+  virtual int Contains(int px, int py);
+  virtual void WriteTemplate(FILE* out) = 0;
+  virtual void Show() { visible = 1; }
+  virtual void Hide() { visible = 0; }
+
+  int x = 0, y = 0;
+  int width = 0, height = 0;
+  int position = 0;   // place in the page's display order; 0 = not placed
+  int selection = 0;  // 0 none, 1 selected, -1 member of a group
+  unsigned char visible = 1;
+};
+
+class ColoredObject : public DrawObject {
+ public:
+  ColoredObject(int x, int y, int width, int height, int fcolor, int number)
+      : DrawObject(x, y, width, height, number), fcolor(fcolor) {}
+  ColoredObject() = default;
+
+  int fcolor = 0;  // palette index
+};
+
+class OutLineObject : public ColoredObject {
+ public:
+  OutLineObject(int x, int y, int width, int height, int fcolor, int linewidth,
+                int linestyle, int number)
+      : ColoredObject(x, y, width, height, fcolor, number),
+        linewidth(linewidth),
+        linestyle(linestyle) {}
+  OutLineObject() = default;
+
+  int linewidth = 0;  // page pixels at zoom 1.0
+  int linestyle = 0;  // 0 solid, 1 to 5 dashed
+};

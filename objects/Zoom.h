@@ -1,0 +1,24 @@
+// The zoom arithmetic shared by all drawing code: single precision,
+// truncation toward zero, saturated at the int range so that no float to
+// int conversion is undefined.
+#pragma once
+#include <climits>
+#include <cmath>
+
+inline int TruncToInt(float v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483648.0f) return INT_MAX;
+  if (v <= -2147483648.0f) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+// (int)(v x zoom) in single precision.
+inline int ZoomValue(int v, float zoom) {
+  return TruncToInt(static_cast<float>(v) * zoom);
+}
+
+// A line width at zoom: at least 1.
+inline int ZoomLineWidth(int linewidth, float zoom) {
+  int w = ZoomValue(linewidth, zoom);
+  return w < 1 ? 1 : w;
+}

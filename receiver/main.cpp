@@ -1,0 +1,3 @@
+#include "receiver/Startup.h"
+
+int main(int argc, char** argv) { return TavoMain(argc, argv); }

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "objects/DrawContext.h"
+#include "receiver/Palette.h"
+#include "tests/harness/Pixels.h"
+#include "tests/harness/XServer.h"
+
+namespace {
+
+// A window and a pixmap on the test server, with the drawing context aimed
+// at both.
+class DrawContextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display = OpenTestDisplay();
+    ASSERT_NE(display, nullptr);
+    Window root = DefaultRootWindow(display);
+    window = XCreateSimpleWindow(display, root, 0, 0, 200, 200, 0, 0, 0xffffff);
+    XMapWindow(display, window);
+    pixmap = XCreatePixmap(display, window, 200, 200, DefaultDepth(display, 0));
+    DrawColormap = DefaultColormap(display, 0);
+    AllocatePalette(display, DrawColormap);
+    DrawWindowGC = nullptr;
+    DrawPixmapGC = nullptr;
+    DrawPixmap = pixmap;
+    SetDrawTarget(display, window);
+    CreateGCs();
+  }
+  void TearDown() override {
+    DrawPixmap = 0;
+    SetDrawTarget(nullptr, 0);
+    XCloseDisplay(display);
+  }
+  XGCValues Values(GC gc, unsigned long mask) {
+    XGCValues values;
+    XGetGCValues(display, gc, mask, &values);
+    return values;
+  }
+
+  Display* display = nullptr;
+  Window window = 0;
+  Pixmap pixmap = 0;
+};
+
+TEST_F(DrawContextTest, CreateGCsCreatesEachGCOnce) {
+  GC window_gc = DrawWindowGC, pixmap_gc = DrawPixmapGC;
+  ASSERT_NE(window_gc, nullptr);
+  ASSERT_NE(pixmap_gc, nullptr);
+  CreateGCs();
+  EXPECT_EQ(DrawWindowGC, window_gc);
+  EXPECT_EQ(DrawPixmapGC, pixmap_gc);
+  EXPECT_EQ(WindowGC(), window_gc);
+}
+
+TEST_F(DrawContextTest, SettersChangeOnlyTheGCsWhoseTargetIsSet) {
+  SetDrawColour(PixelTable[1]);
+  SetDrawFunction(GXcopy);
+  DrawWindow = 0;
+  SetDrawColour(PixelTable[4]);
+  SetDrawFunction(GXxor);
+  EXPECT_EQ(Values(DrawWindowGC, GCForeground).foreground, PixelTable[1]);
+  EXPECT_EQ(Values(DrawWindowGC, GCFunction).function, GXcopy);
+  EXPECT_EQ(Values(DrawPixmapGC, GCForeground).foreground, PixelTable[4]);
+  EXPECT_EQ(Values(DrawPixmapGC, GCFunction).function, GXxor);
+
+  DrawWindow = window;
+  DrawPixmap = 0;
+  SetDrawColour(PixelTable[2]);
+  EXPECT_EQ(Values(DrawWindowGC, GCForeground).foreground, PixelTable[2]);
+  EXPECT_EQ(Values(DrawPixmapGC, GCForeground).foreground, PixelTable[4]);
+}
+
+TEST_F(DrawContextTest, LineAttributes) {
+  const unsigned long mask = GCLineWidth | GCLineStyle | GCCapStyle | GCJoinStyle;
+  struct Case {
+    int width, butt, style;
+    int line_style, cap, join;
+  } cases[] = {
+      {3, 0, 0, LineSolid, CapRound, JoinRound},
+      {2, 1, 0, LineSolid, CapButt, JoinMiter},
+      {1, 0, 4, LineOnOffDash, CapButt, JoinMiter},
+      {3, 0, 0, LineSolid, CapRound, JoinRound},  // solid again after dashes
+      {1, 0, 6, LineSolid, CapButt, JoinMiter},   // no dash list: solid
+      {1, 0, -1, LineSolid, CapRound, JoinRound},
+  };
+  for (const Case& c : cases) {
+    SetLineAttr(c.width, c.butt, c.style);
+    for (GC gc : {DrawWindowGC, DrawPixmapGC}) {
+      XGCValues v = Values(gc, mask);
+      EXPECT_EQ(v.line_width, c.width) << c.style;
+      EXPECT_EQ(v.line_style, c.line_style) << c.style;
+      EXPECT_EQ(v.cap_style, c.cap) << c.style;
+      EXPECT_EQ(v.join_style, c.join) << c.style;
+    }
+  }
+}
+
+TEST_F(DrawContextTest, DashesDrawOnOffFromOffsetFive) {
+  // Style 1 is {3, 1} from offset 5: the first on-run is 3 - (5 mod 4) = 2.
+  SetDrawFunction(GXcopy);
+  SetDrawColour(PixelTable[0]);
+  SetLineAttr(1, 0, 1);
+  XGCValues white;
+  white.foreground = PixelTable[7];
+  GC clear = XCreateGC(display, pixmap, GCForeground, &white);
+  XFillRectangle(display, pixmap, clear, 0, 0, 200, 200);
+  XDrawLine(display, pixmap, DrawPixmapGC, 10, 10, 30, 10);
+  std::string seen;
+  for (int x = 10; x < 22; x++)
+    seen += PixelAt(display, pixmap, x, 10) == PixelTable[0] ? '#' : '.';
+  EXPECT_EQ(seen, "##.###.###.#");
+  XFreeGC(display, clear);
+}
+
+TEST_F(DrawContextTest, FillPaletteRectFillsBothTargets) {
+  FillPaletteRect(10, 20, 40, 30, 4);
+  EXPECT_EQ(CountPixels(display, pixmap, 10, 20, 30, 10, PixelTable[4]), 300);
+  EXPECT_NE(PixelAt(display, pixmap, 40, 25), PixelTable[4]);
+  XSync(display, False);
+  EXPECT_EQ(CountPixels(display, window, 10, 20, 30, 10, PixelTable[4]), 300);
+  // A palette index outside the table falls back to entry 0.
+  FillPaletteRect(0, 0, 5, 5, 24);
+  EXPECT_EQ(CountPixels(display, pixmap, 0, 0, 5, 5, PixelTable[0]), 25);
+}
+
+TEST(PaletteTest, PixelsOnTrueColour) {
+  Display* display = OpenTestDisplay();
+  ASSERT_NE(display, nullptr);
+  AllocatePalette(display, DefaultColormap(display, 0));
+  EXPECT_EQ(PixelTable[0], RgbPixel(0, 0, 0));
+  EXPECT_EQ(PixelTable[1], RgbPixel(0xff, 0, 0));
+  EXPECT_EQ(PixelTable[4], RgbPixel(0, 0, 0xd4));
+  EXPECT_EQ(PixelTable[7], RgbPixel(0xff, 0xff, 0xff));
+  EXPECT_EQ(PixelTable[13], RgbPixel(0x58, 0x54, 0x44));
+  EXPECT_EQ(PixelTable[23], RgbPixel(0x55, 0x55, 0x55));
+  EXPECT_EQ(XorPixel, PixelTable[1] ^ PixelTable[7]);
+  EXPECT_EQ(InterfacePixels[0], RgbPixel(0xcc, 0xcc, 0xcc));
+  EXPECT_EQ(InterfacePixels[1], RgbPixel(0x33, 0x33, 0x33));
+  EXPECT_EQ(InterfacePixels[2], RgbPixel(0xbe, 0xbe, 0xbe));
+  EXPECT_EQ(PalettePixel(-1), PixelTable[0]);
+  EXPECT_EQ(PalettePixel(24), PixelTable[0]);
+  XCloseDisplay(display);
+}
+
+TEST(WireFloatTest, RoundTrips) {
+  EXPECT_EQ(FloatToWord(0.5f), 0x3F000000u);
+  EXPECT_EQ(WordToFloat(0x3F000000u), 0.5f);
+  for (float v : {0.0f, -0.0001f, 0.0999f, 1.0f, 1e30f, -3.25f}) {
+    EXPECT_EQ(WordToFloat(FloatToWord(v)), v);
+  }
+  EXPECT_EQ(FloatToWord(-0.0f), 0x80000000u);
+}
+
+}  // namespace
