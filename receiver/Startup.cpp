@@ -1,11 +1,103 @@
 #include "receiver/Startup.h"
 
+#include <Xm/TextF.h>
+#include <Xm/Xm.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "objects/DrawContext.h"
+#include "receiver/AppShell.h"
+#include "receiver/Globals.h"
+#include "receiver/Palette.h"
+
+TavoPageList* TheDocument = nullptr;
+AppShell* TheAppShell = nullptr;
+GroupSession* TheGroupSession = nullptr;
+ProgressBar* TheProgressBar = nullptr;
+Widget DrawingAreaWidget = nullptr;
+Pixmap BackingPixmap = 0;
+
+namespace {
+constexpr int kAddressBuffer = 20;
+// The log-on record carries the address in 16 bytes with its NUL.
+constexpr size_t kMaxAddress = 15;
+
+struct CommandLine {
+  char address[kAddressBuffer];
+  int port, ttl, krtport;
+};
+
+void SetTitle(Widget shell, const char* address, int port) {
+  char title[128];
+  std::snprintf(title, sizeof title, "Vidozer 1.4       %s/%d\n", address, port);
+  XtVaSetValues(shell, XmNtitle, title, nullptr);
+}
+}  // namespace
+
+void QuitCB(Widget, XtPointer, XtPointer) {
+  // [group session] leave the group, close the transport, stop the daemon
+  std::exit(0);
+}
 
 int TavoMain(int argc, char** argv) {
+  CommandLine args;
   if (argc != 1 && argc != 4 && argc != 5) {
     std::printf("Usage: %s <addr> <port> <ttl> [krtport]\n", argv[0]);
-    return 0;
+    std::exit(0);
   }
+  if (argc == 1) {
+    std::snprintf(args.address, sizeof args.address, "%s", "224.2.2.2");
+    args.port = 6543;
+    args.ttl = 15;
+    args.krtport = 5000;
+  } else {
+    if (std::strlen(argv[1]) > kMaxAddress) {
+      std::fprintf(stderr, "%s: group address \"%s\" is longer than %zu characters\n", argv[0],
+                   argv[1], kMaxAddress);
+      std::exit(1);
+    }
+    std::snprintf(args.address, sizeof args.address, "%s", argv[1]);
+    args.port = std::atoi(argv[2]);
+    args.ttl = std::atoi(argv[3]);
+    args.krtport = argc == 5 ? std::atoi(argv[4]) : 5000;
+  }
+
+  // [document] TheDocument = a new default document
+
+  TheAppShell = new AppShell(argc, argv, 612, 792, 1);
+  AppShell& app = *TheAppShell;
+
+  app.CreateButton("Quit", QuitCB, 0, 0, 60, 35);
+  // [zoom] the field's activate callback is the zoom control
+  Widget zoom = app.CreateTextField("Zoom", nullptr, 100, 0, 70, 35);
+  XmTextFieldSetString(zoom, const_cast<char*>("100%"));
+
+  Widget scrolled = nullptr;
+  DrawingAreaWidget = app.CreateDrawingArea(&scrolled, kPageWidth, kPageHeight, zoom);
+  // [page display] expose callback
+
+  Display* display = XtDisplay(DrawingAreaWidget);
+  SetDrawTarget(display, XtWindow(DrawingAreaWidget));
+  BackingPixmap = XCreatePixmap(display, DrawWindow, kPageWidth, kPageHeight,
+                                DefaultDepth(display, DefaultScreen(display)));
+  DrawPixmap = BackingPixmap;
+  DrawPixmapGC = CreatePixmapGC(display, DrawPixmap);
+  CreateGCs();
+  XFillRectangle(display, DrawPixmap, DrawPixmapGC, 0, 0, kPageWidth, kPageHeight);
+  XSetWindowBackground(display, DrawWindow, PixelTable[7]);
+
+  SetTitle(app.shell, args.address, args.port);
+
+  // [group session] start the daemon, log on, open the multicast socket
+
+  SetDrawTarget(display, XtWindow(DrawingAreaWidget));
+
+  // [telepointer] build the pointer's image
+  // [group session] input sources for the daemon and multicast sockets
+  // [progress bar] the hidden bar over the drawing area
+
+  app.MainLoop();
   return 0;
 }
