@@ -10,6 +10,7 @@
 #include "objects/DrawContext.h"
 #include "receiver/AppShell.h"
 #include "receiver/Globals.h"
+#include "receiver/GroupSession.h"
 #include "receiver/Palette.h"
 
 TavoPageList* TheDocument = nullptr;
@@ -37,7 +38,7 @@ void SetTitle(Widget shell, const char* address, int port) {
 }  // namespace
 
 void QuitCB(Widget, XtPointer, XtPointer) {
-  // [group session] leave the group, close the transport, stop the daemon
+  if (TheGroupSession) TheGroupSession->Close();
   std::exit(0);
 }
 
@@ -90,12 +91,17 @@ int TavoMain(int argc, char** argv) {
 
   SetTitle(app.shell, args.address, args.port);
 
-  // [group session] start the daemon, log on, open the multicast socket
+  TheGroupSession = new GroupSession(args.address, args.port,
+                                     static_cast<unsigned char>(args.ttl), args.krtport);
+  TheGroupSession->Open();
 
   SetDrawTarget(display, XtWindow(DrawingAreaWidget));
 
   // [telepointer] build the pointer's image
-  // [group session] input sources for the daemon and multicast sockets
+  XtAppAddInput(app.appContext, TheGroupSession->daemonSocket,
+                reinterpret_cast<XtPointer>(XtInputReadMask), DaemonInputCB, nullptr);
+  XtAppAddInput(app.appContext, TheGroupSession->multicastSocket,
+                reinterpret_cast<XtPointer>(XtInputReadMask), MulticastInputCB, nullptr);
   // [progress bar] the hidden bar over the drawing area
 
   app.MainLoop();

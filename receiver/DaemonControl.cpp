@@ -1,0 +1,103 @@
+#include "receiver/DaemonControl.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "krt/KRT.h"
+#include "receiver/AppShell.h"
+#include "receiver/Globals.h"
+
+pid_t DaemonPid = kNoDaemon;
+
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string SearchPath(const char* name, int mode) {
+  const char* value = std::getenv("PATH");
+  std::string path = value ? value : "";
+  size_t start = 0;
+  for (;;) {
+    size_t end = path.find(':', start);
+    std::string candidate =
+        path.substr(start, end == std::string::npos ? std::string::npos : end - start) + "/" +
+        name;
+    if (access(candidate.c_str(), mode) == 0 && IsRegularFile(candidate)) return candidate;
+    if (end == std::string::npos) return "";
+    start = end + 1;
+  }
+}
+
+// The daemon's program was not found: ask for its directory.
+std::string AskForDirectory(const std::string& tried) {
+  if (!TheAppShell) return "";
+  return TheAppShell->Prompt("ERROR", "ERROR!\n\nkrt not found!\n", tried.c_str());
+}
+
+}  // namespace
+
+void AddToPath(const char* directory) {
+  if (!directory) return;
+  const char* value = std::getenv("PATH");
+  std::string path = std::string(directory) + ":" + (value ? value : "");
+  setenv("PATH", path.c_str(), 1);
+}
+
+std::string FindInPath(const char* name) { return SearchPath(name, X_OK); }
+
+std::string FindReadableInPath(const char* name) { return SearchPath(name, R_OK); }
+
+pid_t StartKRT(int* port) {
+  int free_port = *port;
+  // A port whose socket file exists is never reused.
+  while (free_port < INT_MAX && KRT::ServiceAvailable(free_port)) ++free_port;
+  if (free_port != *port) {
+    std::fprintf(stderr, "StartKRT() : switching krt port from %d %d", *port, free_port);
+    *port = free_port;
+  }
+  std::string port_text = std::to_string(*port);
+
+  AddToPath(".");
+  std::string tried = ".";
+  std::string program;
+  for (;;) {
+    program = FindInPath("krt");
+    if (!program.empty()) break;
+    std::string answer = AskForDirectory(tried);
+    if (answer.empty()) return kNoDaemon;
+    AddToPath(answer.c_str());
+    tried = answer;
+  }
+
+  std::fflush(nullptr);  // the child must not write our buffered output again
+  pid_t pid = fork();
+  if (pid < 0) return kNoDaemon;
+  if (pid == 0) {
+    signal(SIGINT, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execl(program.c_str(), "krt", "-p", port_text.c_str(), static_cast<char*>(nullptr));
+    static const char message[] = "call to krt failed\n";
+    ssize_t ignored = write(2, message, sizeof message - 1);
+    (void)ignored;
+    _exit(0);
+  }
+  sleep(3);  // time for the daemon to make its socket
+  return pid;
+}
+
+int StopKRT(pid_t pid) {
+  if (pid <= 0) return 0;
+  int result = kill(pid, SIGINT);
+  if (result != 0) std::fprintf(stderr, "StopKRT() : could not stop krt\n");
+  return result;
+}

@@ -1,0 +1,29 @@
+// Starting and stopping the receiver's private transport daemon, and the
+// search for its program.
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+
+// No daemon was started.
+constexpr pid_t kNoDaemon = -1;
+
+// The started daemon, or kNoDaemon.
+extern pid_t DaemonPid;
+
+// Starts "krt -p PORT" on the first port from *port upwards that has no
+// socket file, writing that port back. Asks for the program's directory when
+// the search does not find it. Returns the daemon's process id, or kNoDaemon
+// when the user gave up or no process could be made.
+pid_t StartKRT(int* port);
+// Sends SIGINT to the daemon; the result of the signal call. Never signals
+// anything for kNoDaemon (or any id below 1).
+int StopKRT(pid_t pid);
+
+// Puts the directory in front of PATH (nothing for null).
+void AddToPath(const char* directory);
+// "entry/name" for the first PATH entry holding an executable regular file
+// of that name, an empty entry standing for "" (so "/name"); "" for none.
+std::string FindInPath(const char* name);
+// As FindInPath, for a readable regular file.
+std::string FindReadableInPath(const char* name);

@@ -1,0 +1,10 @@
+// The dispatcher's entries: one received data unit, and one telepointer
+// datagram. Both take a block that the caller owns and frees after the call.
+#pragma once
+#include <cstddef>
+
+void DispatchMessage(const unsigned char* data, size_t length);
+void HandlePointerDatagram(const unsigned char* data, size_t length);
+
+// The fields of a telepointer datagram end here.
+constexpr size_t kPointerDatagramLength = 44;

@@ -1,0 +1,135 @@
+#include "receiver/GroupSession.h"
+
+#include <arpa/inet.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "krt/KRT.h"
+#include "receiver/DaemonControl.h"
+#include "receiver/Dispatch.h"
+#include "receiver/Globals.h"
+
+KRT TheKRT;
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  std::perror(what);
+  std::exit(1);
+}
+
+// Hands a copy of exactly length bytes to a dispatcher entry.
+void HandOn(const char* data, int length, void (*entry)(const unsigned char*, size_t)) {
+  size_t n = static_cast<size_t>(length);
+  std::unique_ptr<unsigned char[]> block(new unsigned char[n]);
+  std::memcpy(block.get(), data, n);
+  entry(block.get(), n);
+}
+
+}  // namespace
+
+GroupSession::GroupSession(const char* address_, int port_, unsigned char ttl_, int daemonPort_)
+    : daemonPort(daemonPort_),
+      address(address_ ? address_ : ""),
+      hasAddress(address_ != nullptr),
+      port(port_),
+      ttl(ttl_) {
+  std::memset(datagram, 0, sizeof datagram);
+  std::memset(&bindAddress, 0, sizeof bindAddress);
+  std::memset(&membership, 0, sizeof membership);
+  interfaceAddress.s_addr = htonl(INADDR_ANY);
+  groupAddress.s_addr = 0;
+}
+
+void GroupSession::Open() {
+  if (hasAddress) DaemonPid = StartKRT(&daemonPort);
+  daemonSocket = TheKRT.Open(daemonPort);
+  if (daemonSocket == -1) std::exit(1);
+  if (!TheKRT.JoinGroup(daemonSocket, address.c_str(), port, ttl, 128000, 'A', true, true,
+                        false))
+    std::exit(1);
+  OpenMulticastSocket();
+}
+
+void GroupSession::OpenMulticastSocket() {
+  groupAddress.s_addr = inet_addr(address.c_str());
+  multicastSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (multicastSocket < 0) Fail("socket");
+  std::memset(&bindAddress, 0, sizeof bindAddress);
+  bindAddress.sin_family = AF_INET;
+  bindAddress.sin_addr.s_addr = htonl(INADDR_ANY);
+  bindAddress.sin_port = htons(static_cast<uint16_t>(port + 2));
+  addressLength = sizeof bindAddress;
+  interfaceAddress.s_addr = htonl(INADDR_ANY);
+  int on = 1;
+  if (setsockopt(multicastSocket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) < 0)
+    Fail("setsockopt REUSEPORT");
+  if (bind(multicastSocket, reinterpret_cast<sockaddr*>(&bindAddress), sizeof bindAddress) < 0)
+    Fail("bind");
+  membership.imr_multiaddr = groupAddress;
+  membership.imr_interface = interfaceAddress;
+  if (setsockopt(multicastSocket, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership,
+                 sizeof membership) < 0)
+    Fail("setsockopt add membership");
+  if (setsockopt(multicastSocket, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl) < 0)
+    Fail("setsockopt ttl");
+  unsigned char loop = 0;
+  if (setsockopt(multicastSocket, IPPROTO_IP, IP_MULTICAST_LOOP, &loop, sizeof loop) < 0)
+    Fail("setsockopt loop");
+  int flags = fcntl(multicastSocket, F_GETFL);
+  if (flags < 0 || fcntl(multicastSocket, F_SETFL, flags | O_NONBLOCK) < 0)
+    std::fprintf(stderr, "Error in fcntl\n");
+}
+
+int GroupSession::ReadIndication() {
+  Indication ind = TheKRT.ServiceInd(daemonSocket);
+  if (ind.ServiceType != IND_DATA) return 0;
+  lastData = ind.Addr;
+  lastLength = ind.Len;
+  return 1;
+}
+
+int GroupSession::ReceiveDatagram() {
+  socklen_t length = sizeof bindAddress;
+  receiveResult = static_cast<int>(recvfrom(multicastSocket, datagram, sizeof datagram, 0,
+                                            reinterpret_cast<sockaddr*>(&bindAddress), &length));
+  lastLength = receiveResult;
+  if (receiveResult < 0) {
+    // A readiness that turned out empty, or a signal: nothing arrived.
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
+    Fail("recvfrom");
+  }
+  return receiveResult > 0 ? 1 : 0;
+}
+
+void GroupSession::Close() {
+  TheKRT.LeaveGroup(daemonSocket);
+  TheKRT.Close(daemonSocket);
+  StopKRT(DaemonPid);
+}
+
+bool GroupSession::DaemonGone() { return TheKRT.HungUp(daemonSocket); }
+
+void HandleDaemonData() {
+  if (TheGroupSession->ReadIndication())
+    HandOn(TheGroupSession->lastData, TheGroupSession->lastLength, DispatchMessage);
+}
+
+void DaemonInputCB(XtPointer, int*, XtInputId* id) {
+  HandleDaemonData();
+  // The client has reported the end of stream; a closed socket would stay
+  // readable for ever, so stop watching it and keep showing the document.
+  if (TheGroupSession->DaemonGone()) XtRemoveInput(*id);
+}
+
+void MulticastInputCB(XtPointer, int*, XtInputId*) {
+  if (TheGroupSession->ReceiveDatagram() &&
+      static_cast<size_t>(TheGroupSession->lastLength) >= kPointerDatagramLength)
+    HandOn(TheGroupSession->datagram, TheGroupSession->lastLength, HandlePointerDatagram);
+}

@@ -1,0 +1,55 @@
+// The receiver's connection to the multicast group: a private transport
+// daemon for the data units, and a UDP socket of its own on the group port
+// + 2 for the telepointer datagrams.
+#pragma once
+#include <X11/Intrinsic.h>
+#include <netinet/in.h>
+
+#include <string>
+
+class KRT;
+
+class GroupSession {
+ public:
+  // address may be null: then no daemon is started and the client connects
+  // to whatever serves daemonPort.
+  GroupSession(const char* address, int port, unsigned char ttl, int daemonPort);
+
+  // Starts the daemon, logs on and opens the multicast socket; ends the
+  // program with status 1 when any of that fails.
+  void Open();
+  void OpenMulticastSocket();
+  // 1 when a data unit arrived (lastData, lastLength set), else 0.
+  int ReadIndication();
+  // 1 when a datagram of at least one byte arrived, else 0.
+  int ReceiveDatagram();
+  // Leaves the group, closes the client and stops the daemon.
+  void Close();
+  // The daemon has closed its end of the connection.
+  bool DaemonGone();
+
+  const char* lastData = nullptr;
+  char datagram[500];
+  int daemonPort;
+  int lastLength = 0;
+  int daemonSocket = -1;
+  int multicastSocket = -1;
+  std::string address;
+  bool hasAddress;
+  int port;
+  unsigned char ttl;
+  sockaddr_in bindAddress;
+  ip_mreq membership;
+  int addressLength = sizeof(sockaddr_in);
+  int receiveResult = 0;
+  in_addr interfaceAddress;
+  in_addr groupAddress;
+};
+
+// The receiver's transport client.
+extern KRT TheKRT;
+
+// Reads one indication and hands its data unit to the dispatcher.
+void HandleDaemonData();
+void DaemonInputCB(XtPointer client_data, int* source, XtInputId* id);
+void MulticastInputCB(XtPointer client_data, int* source, XtInputId* id);

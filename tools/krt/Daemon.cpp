@@ -1,0 +1,348 @@
+#include "tools/krt/Daemon.h"
+
+#include <arpa/inet.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "krt/Records.h"
+#include "tools/netguard/OnlyLoopback.h"
+
+struct DaemonClient {
+  int fd = -1;
+  int group_fd = -1;     // the group's UDP socket after a log-on
+  std::string in;        // received, not yet handled
+  std::string out;       // to be written when the client can take it
+  bool closing = false;  // drop once out has been written
+  uint32_t next_id = 1;
+};
+
+namespace {
+
+// Beyond this a client is not reading: further units for it are dropped.
+constexpr size_t kMaxQueued = 8 << 20;
+// More data than this after one command is no client of ours.
+constexpr int kMaxCommandData = 1 << 20;
+
+int signal_pipe[2] = {-1, -1};
+
+void OnStopSignal(int sig) {
+  unsigned char byte = static_cast<unsigned char>(sig);
+  ssize_t ignored = write(signal_pipe[1], &byte, 1);
+  (void)ignored;
+}
+
+std::string CommandBytes(int opcode, uint32_t id, int size, uint32_t sender) {
+  Command command = {};
+  command.opcode = opcode;
+  command.id = id;
+  command.size = size;
+  command.senderIPAddr = sender;
+  return std::string(reinterpret_cast<const char*>(&command), sizeof command);
+}
+
+int DataFollowing(const Command& command) {
+  switch (command.opcode) {
+    case KRT_LOGON:
+      return sizeof(LogOnInfo);
+    case KRT_SEND:
+    case KRT_DELAYED_REQUEST:
+    case KRT_DELAYED_RESPONSE:
+      return command.size > 0 ? command.size : 0;
+    default:
+      return 0;
+  }
+}
+
+void CloseFd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
+}  // namespace
+
+int CatchStopSignals() {
+  if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+  struct sigaction action = {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  return signal_pipe[0];
+}
+
+Daemon::Daemon(const DaemonSettings& settings) : settings_(settings) {
+  char path[108];
+  std::snprintf(path, sizeof path, kKrtPathFormat, settings.port);
+  path_ = path;
+  if (!settings_.log_path.empty())
+    log_fd_ = open(settings_.log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+}
+
+Daemon::~Daemon() {
+  while (!clients_.empty()) Drop(clients_.size() - 1);
+  CloseFd(listen_fd_);
+  CloseFd(log_fd_);
+}
+
+void Daemon::Log(const std::string& line) {
+  if (log_fd_ < 0) return;
+  std::string text = line + "\n";
+  ssize_t ignored = write(log_fd_, text.data(), text.size());
+  (void)ignored;
+}
+
+bool Daemon::Listen() {
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path_.c_str());
+  listen_fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (listen_fd_ < 0) {
+    std::perror("krt: socket");
+    return false;
+  }
+  // A file left by a daemon that is gone is taken over; a live one is not.
+  if (access(path_.c_str(), F_OK) == 0) {
+    int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    bool alive = connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(probe);
+    if (alive) {
+      std::fprintf(stderr, "krt: %s is served by another daemon\n", path_.c_str());
+      return false;
+    }
+    unlink(path_.c_str());
+  }
+  // Only this user may connect.
+  mode_t old_mask = umask(077);
+  int bound = bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  umask(old_mask);
+  if (bound != 0 || listen(listen_fd_, 16) != 0) {
+    std::perror("krt: bind");
+    return false;
+  }
+  return true;
+}
+
+int Daemon::Run() {
+  int stop_fd = CatchStopSignals();
+  if (stop_fd < 0 || !Listen()) return 1;
+  Log("start " + std::to_string(getpid()) + " " + std::to_string(settings_.port));
+  for (;;) {
+    std::vector<pollfd> fds;
+    fds.push_back({stop_fd, POLLIN, 0});
+    fds.push_back({listen_fd_, POLLIN, 0});
+    for (auto& client : clients_) {
+      short events = POLLIN;
+      if (!client->out.empty()) events |= POLLOUT;
+      fds.push_back({client->fd, events, 0});
+      fds.push_back({client->group_fd, POLLIN, 0});  // ignored while -1
+    }
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      std::perror("krt: poll");
+      break;
+    }
+    if (fds[0].revents) {
+      unsigned char sig = 0;
+      ssize_t ignored = read(stop_fd, &sig, 1);
+      (void)ignored;
+      Log("signal " + std::to_string(sig));
+      break;
+    }
+    // Back to front, so that dropping a client leaves the others' indices.
+    for (size_t i = clients_.size(); i-- > 0;) {
+      DaemonClient& client = *clients_[i];
+      const pollfd& stream = fds[2 + 2 * i];
+      const pollfd& group = fds[3 + 2 * i];
+      if (group.revents & POLLIN) ReadGroup(client);
+      bool keep = true;
+      if (stream.revents & (POLLIN | POLLHUP | POLLERR)) keep = ReadClient(client);
+      if (keep) keep = Flush(client);
+      if (!keep) Drop(i);
+    }
+    if (fds[1].revents & POLLIN) Accept();
+  }
+  unlink(path_.c_str());
+  return 0;
+}
+
+void Daemon::Accept() {
+  int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+  if (fd < 0) return;
+  if (static_cast<int>(clients_.size()) >= settings_.max_clients) {
+    std::string refusal = CommandBytes(KRT_TOO_MANY_CLIENTS, 0, 0, 0);
+    ssize_t ignored = send(fd, refusal.data(), refusal.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    (void)ignored;
+    close(fd);
+    Log("refuse");
+    return;
+  }
+  auto client = std::make_unique<DaemonClient>();
+  client->fd = fd;
+  client->out = CommandBytes(settings_.greeting, 0, 0, 0);
+  clients_.push_back(std::move(client));
+  Log("connect");
+  Flush(*clients_.back());
+}
+
+bool Daemon::ReadClient(DaemonClient& client) {
+  char buffer[16384];
+  for (;;) {
+    ssize_t got = recv(client.fd, buffer, sizeof buffer, 0);
+    if (got > 0) {
+      client.in.append(buffer, static_cast<size_t>(got));
+      if (!Parse(client)) return false;
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    Log("disconnect");
+    return false;
+  }
+}
+
+bool Daemon::Parse(DaemonClient& client) {
+  while (client.in.size() >= sizeof(Command) && !client.closing) {
+    Command command;
+    std::memcpy(&command, client.in.data(), sizeof command);
+    int data = DataFollowing(command);
+    if (data > kMaxCommandData) {
+      Log("bad size " + std::to_string(command.size));
+      return false;
+    }
+    size_t whole = sizeof command + static_cast<size_t>(data);
+    if (client.in.size() < whole) return true;
+    const char* payload = client.in.data() + sizeof command;
+    switch (command.opcode) {
+      case KRT_LOGON:
+        LogOn(client, payload);
+        break;
+      case KRT_LEAVE:
+        Log("leave");
+        Leave(client);
+        break;
+      case KRT_SEND:
+      case KRT_DELAYED_REQUEST:
+      case KRT_DELAYED_RESPONSE:
+        Log("data " + std::to_string(command.opcode) + " " + std::to_string(data));
+        break;
+      case KRT_DELAYED_NOT_POSSIBLE:
+      case KRT_DELAYED_POSSIBLE:
+        Log("answer " + std::to_string(command.opcode) + " " + std::to_string(command.id));
+        break;
+      case KRT_CLOSE:
+        Log("close");
+        Leave(client);
+        if (settings_.confirm_close) {
+          client.out += CommandBytes(KRT_CLOSE_CONF, 0, 0, 0);
+          client.closing = true;
+        }
+        break;
+      default:
+        Log("unknown " + std::to_string(command.opcode));
+        break;
+    }
+    client.in.erase(0, whole);
+  }
+  return true;
+}
+
+void Daemon::LogOn(DaemonClient& client, const char* record) {
+  LogOnInfo info;
+  std::memcpy(&info, record, sizeof info);
+  info.multicastAddr[sizeof info.multicastAddr - 1] = '\0';
+  char line[160];
+  std::snprintf(line, sizeof line, "logon %s %d %u %c %d %d %d %d", info.multicastAddr,
+                static_cast<int>(info.multicastPort), static_cast<unsigned>(info.ttl),
+                info.ServiceClass ? info.ServiceClass : '-', static_cast<int>(info.LateJoin),
+                static_cast<int>(info.SourceOrdering), static_cast<int>(info.SharedData),
+                static_cast<int>(info.Bandwidth));
+  Log(line);
+  Leave(client);
+  if (!OnlyLoopbackUp()) {
+    std::fprintf(stderr, "krt: not joining %s outside a private network namespace\n",
+                 info.multicastAddr);
+    Log("not joined");
+    return;
+  }
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(info.multicastPort));
+  ip_mreq membership = {};
+  if (inet_pton(AF_INET, info.multicastAddr, &membership.imr_multiaddr) != 1) {
+    std::fprintf(stderr, "krt: bad group address %s\n", info.multicastAddr);
+    Log("not joined");
+    return;
+  }
+  membership.imr_interface.s_addr = htonl(INADDR_ANY);
+  address.sin_addr = membership.imr_multiaddr;  // only this group's datagrams
+  int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  int on = 1;
+  if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+      bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) != 0) {
+    std::perror("krt: joining the group");
+    if (fd >= 0) close(fd);
+    Log("not joined");
+    return;
+  }
+  client.group_fd = fd;
+}
+
+void Daemon::Leave(DaemonClient& client) { CloseFd(client.group_fd); }
+
+void Daemon::ReadGroup(DaemonClient& client) {
+  static char buffer[65536];
+  for (;;) {
+    sockaddr_in from = {};
+    socklen_t length = sizeof from;
+    ssize_t got = recvfrom(client.group_fd, buffer, sizeof buffer, MSG_TRUNC,
+                           reinterpret_cast<sockaddr*>(&from), &length);
+    if (got < 0) return;  // drained (or an error the next readiness shows again)
+    if (got > kKrtMaxData) {
+      std::fprintf(stderr, "krt: dropped a data unit of %zd bytes (more than %d)\n", got,
+                   kKrtMaxData);
+      Log("drop " + std::to_string(got));
+      continue;
+    }
+    if (client.out.size() > kMaxQueued) {
+      Log("drop " + std::to_string(got) + " slow");
+      continue;
+    }
+    client.out += CommandBytes(KRT_DATA, client.next_id++, static_cast<int>(got),
+                               from.sin_addr.s_addr);
+    client.out.append(buffer, static_cast<size_t>(got));
+    Log("forward " + std::to_string(got));
+  }
+}
+
+bool Daemon::Flush(DaemonClient& client) {
+  while (!client.out.empty()) {
+    ssize_t put = send(client.fd, client.out.data(), client.out.size(),
+                       MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
+      Log("disconnect");
+      return false;
+    }
+    client.out.erase(0, static_cast<size_t>(put));
+  }
+  return !client.closing;
+}
+
+void Daemon::Drop(size_t index) {
+  DaemonClient& client = *clients_[index];
+  CloseFd(client.group_fd);
+  CloseFd(client.fd);
+  clients_.erase(clients_.begin() + static_cast<long>(index));
+}

@@ -1,0 +1,47 @@
+// The stand-in for the local multicast transport daemon: serves clients on
+// the Unix-domain socket of its port, joins the group that each client logs
+// on to and forwards the group's datagrams to it as data indications.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+struct DaemonSettings {
+  int port = 0;
+  int greeting = 100;           // KRT_GREETING: the opcode every client is greeted with
+  int max_clients = 6;          // KRT_MAX_CLIENTS
+  bool confirm_close = true;    // KRT_NO_CLOSE_CONF=1 leaves close commands unanswered
+  std::string log_path;         // KRT_LOG: one line per event, in order
+};
+
+struct DaemonClient;
+
+class Daemon {
+ public:
+  explicit Daemon(const DaemonSettings& settings);
+  ~Daemon();
+  // Serves until SIGINT or SIGTERM; the exit status.
+  int Run();
+
+ private:
+  bool Listen();
+  void Accept();
+  // Each returns false when the client is to be dropped.
+  bool ReadClient(DaemonClient& client);
+  bool Parse(DaemonClient& client);
+  bool Flush(DaemonClient& client);
+  void LogOn(DaemonClient& client, const char* record);
+  void Leave(DaemonClient& client);
+  void ReadGroup(DaemonClient& client);
+  void Drop(size_t index);
+  void Log(const std::string& line);
+
+  DaemonSettings settings_;
+  std::string path_;
+  int listen_fd_ = -1;
+  int log_fd_ = -1;
+  std::vector<std::unique_ptr<DaemonClient>> clients_;
+};
+
+// Makes SIGINT and SIGTERM readable on the returned descriptor.
+int CatchStopSignals();
