@@ -1,0 +1,21 @@
+#include "document/FileRecord.h"
+
+#include <cstdlib>
+
+#include "document/PathNames.h"
+
+MessageRecord* EncodeFileRecord(int kind, int number, const char* file, int background,
+                                int* length) {
+  const size_t size = kind == KIND_DOCUMENT ? 56 : 68;
+  MessageRecord* record = new MessageRecord(size);
+  record->PutWord(MSG_KIND, kind);
+  record->PutWord(MSG_KIND + 4, 0);
+  record->PutWord(MSG_NUMBER, number);
+  char* name = nullptr;
+  BaseName(file ? file : "", &name);
+  record->PutString(MSG_CODE, 32, name);
+  free(name);
+  if (kind != KIND_DOCUMENT) record->PutWord(MSG_CODE + 32, background);
+  if (length) *length = static_cast<int>(size);
+  return record;
+}

@@ -1,0 +1,15 @@
+// What the document model needs of a group (type code 200): its members.
+// A group does not own them; they stay in the page's display list, and the
+// members of a group built from a data unit stay in its layer as well.
+#pragma once
+
+class DrawObject;
+
+// The members of a group as its null-terminated array; null for any object
+// that is not a group.
+DrawObject* const* GroupMembers(DrawObject* object);
+
+// How the members are read from a group. The group class's own reader is
+// used once that class is built; tests put in one for stand-in groups.
+using GroupMembersReader = DrawObject* const* (*)(DrawObject* group);
+void SetGroupMembersReader(GroupMembersReader reader);

@@ -1,0 +1,224 @@
+#include "document/TagFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "document/PathNames.h"
+
+namespace {
+
+char* CopyString(const char* text) {
+  size_t n = strlen(text);
+  char* copy = static_cast<char*>(malloc(n + 1));
+  memcpy(copy, text, n + 1);
+  return copy;
+}
+
+void ReportUnreadable(const char* name, int error) {
+  fprintf(stderr, "can't read File: %s\n", strerror(error));
+  fprintf(stderr, "could not open %s\n", name);
+}
+
+enum class ScanKind { kRoot, kElement, kClosing };
+
+// Scans the text that starts at the '<' at begin up to the next '<' that
+// ends it, or the end of the data. A backslash steps over the character
+// after it; a few '<' are let through where a value or a text run holds
+// one.
+const char* ScanText(const char* begin, const char* end, ScanKind kind, const char* current) {
+  bool inText = kind != ScanKind::kRoot && strcmp(current, "TEXT") == 0;
+  bool afterEquals = kind == ScanKind::kElement ||
+                     (kind == ScanKind::kClosing && strcmp(current, "CHAR") == 0);
+  const char* s = begin + 1;
+  while (s < end) {
+    if (*s == '\\') {
+      if (end - s < 2) return end;
+      s += 2;
+      continue;
+    }
+    if (*s == '<') {
+      if (kind == ScanKind::kRoot) return s;
+      char before = s[-1];
+      char after = s + 1 < end ? s[1] : '\0';
+      if (inText && before != '\n' && after != '/') {
+        ++s;
+        continue;
+      }
+      if (afterEquals && before == '=') {
+        ++s;
+        continue;
+      }
+      return s;
+    }
+    ++s;
+  }
+  return end;
+}
+
+// Reads a regular file whole. Anything else (a FIFO or a device named in a
+// document or a data unit) would block or never end, so it is unreadable.
+bool ReadRegularFile(const char* name, std::string* data) {
+  struct stat info;
+  if (stat(name, &info) != 0) {
+    ReportUnreadable(name, errno);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ReportUnreadable(name, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    return false;
+  }
+  int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    ReportUnreadable(name, errno);
+    return false;
+  }
+  int error = 0;
+  off_t size = -1;
+  if (fstat(fd, &info) != 0) error = errno;
+  else if (!S_ISREG(info.st_mode)) error = EINVAL;
+  else if (errno = 0, (size = lseek(fd, 0, SEEK_END)) < 0 || lseek(fd, 0, SEEK_SET) != 0) {
+    printf("FEHLER\n");
+    error = errno ? errno : EIO;
+  }
+  if (!error && size == 0) {
+    close(fd);
+    fprintf(stderr, "file contains no data\n");
+    return false;
+  }
+  if (!error) {
+    try {
+      data->resize(static_cast<size_t>(size));
+    } catch (const std::exception&) {
+      error = ENOMEM;
+    }
+  }
+  size_t got = 0;
+  while (!error && got < data->size()) {
+    ssize_t n = read(fd, &(*data)[got], data->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    else if (n == 0) error = EIO;  // the file shrank while it was read
+    else got += static_cast<size_t>(n);
+  }
+  close(fd);
+  if (error) {
+    ReportUnreadable(name, error);
+    data->clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TagFile::TagFile(const char* path) : fileName(CopyString(path ? path : "")) { Parse(); }
+
+TagFile::TagFile(const char* name, const char* data, size_t size)
+    : fileName(CopyString(name ? name : "")) {
+  std::string copy(data, size);
+  if (size) ParseData(&copy[0], size);
+}
+
+void TagFile::Parse() {
+  std::string data;
+  if (!ReadRegularFile(fileName, &data)) return;
+  ParseData(&data[0], data.size());
+}
+
+void TagFile::ParseData(char* data, size_t size) {
+  const char* end = data + size;
+  for (char* p = data; p < end; ++p)
+    if (*p == '\0') *p = ' ';
+  const char* at = static_cast<const char*>(memchr(data, '<', size));
+  if (!at) return;
+
+  const char* stop = ScanText(at, end, ScanKind::kRoot, "");
+  root = new TagNode(at, static_cast<size_t>(stop - at));
+  TagNode* current = root;
+  at = stop;
+  while (at < end) {
+    if (*at != '<') {
+      printf("FEHLER scan\n");
+      return;
+    }
+    if (at + 1 < end && at[1] == '/') {
+      if (current->closed) {
+        // Siblings share their parent; only top-level elements have none.
+        if (current->parent) {
+          current = current->parent;
+        } else {
+          printf("FEHLER parent\n");
+          current = root;
+        }
+      }
+      stop = ScanText(at, end, ScanKind::kClosing, current->name);
+      current->CheckClose(std::string(at, stop).c_str());
+      current->closed = 1;
+    } else {
+      stop = ScanText(at, end, ScanKind::kElement, current->name);
+      TagNode* node = new TagNode(at, static_cast<size_t>(stop - at));
+      if (!current->closed) {
+        node->parent = current;
+        node->depth = current->depth + 1;
+        node->next = current->firstChild;  // always null: an open element has no children yet
+        if (node->next) node->next->prev = node;
+        current->firstChild = node;
+      } else {
+        // After a stray closing tag the reader stands at the root again,
+        // which may have later siblings: keep them linked.
+        node->prev = current;
+        node->parent = current->parent;
+        node->depth = current->depth;
+        node->next = current->next;
+        if (node->next) node->next->prev = node;
+        current->next = node;
+      }
+      current = node;
+    }
+    at = stop;
+  }
+}
+
+TagFile::~TagFile() {
+  free(fileName);
+  TagNode* node = root;
+  if (!node) return;
+  while (node->next) node = node->next;
+  // Without recursion, so that deep nesting cannot exhaust the stack.
+  for (;;) {
+    if (node->firstChild) {
+      node = node->firstChild;
+      while (node->next) node = node->next;
+    } else if (node->prev) {
+      TagNode* prev = node->prev;
+      prev->next = nullptr;
+      delete node;
+      node = prev;
+    } else if (node->parent) {
+      TagNode* parent = node->parent;
+      parent->firstChild = nullptr;
+      delete node;
+      node = parent;
+    } else {
+      delete node;
+      return;
+    }
+  }
+}
+
+void ReadTagFile(const char* path, void (*read)(void* context, TagNode* root, const char* directory),
+                 void* context) {
+  TagFile tags(path);
+  if (!tags.root) return;
+  char* directory = nullptr;
+  DirName(path, &directory);
+  read(context, tags.root, directory);
+  free(directory);
+}

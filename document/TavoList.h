@@ -1,0 +1,80 @@
+// The base of every document container: a doubly linked list of untyped
+// element pointers with a current position and a numbering counter. The list
+// never copies, creates or destroys what it holds.
+#pragma once
+#include "objects/TavoObject.h"
+
+struct ListNode {
+  void* element = nullptr;
+  ListNode* next = nullptr;
+  ListNode* prev = nullptr;
+};
+
+class TavoList : public TavoObject {
+ public:
+  TavoList();
+  // Releases the nodes only; the elements belong to whoever put them in.
+  ~TavoList() override;
+  TavoList(const TavoList&) = delete;
+  TavoList& operator=(const TavoList&) = delete;
+
+  // Containers are not copied, write nothing and encode nothing unless a
+  // container says otherwise.
+  TavoObject* Clone() override { return nullptr; }
+  void Write(FILE*) override {}
+  void WritePostScript(FILE*) override {}
+  MessageRecord* Encode(int, int*) override { return nullptr; }
+
+  TavoList* Append(void* element);
+  TavoList* Prepend(void* element);
+  // In front of the node at position; a position that is negative or at or
+  // past Count appends.
+  TavoList* Insert(void* element, int position);
+  // Unlinks the node at position and returns its element; null and a
+  // message when there is no such node.
+  void* Delete(int position);
+  int Find(const void* element) const;  // first node holding that pointer, or -1
+  void* At(int position) const;         // null outside 0 .. Count - 1
+  int Count() const { return count_; }
+  int Current() const { return current; }
+  // Accepts 0 .. Count (one past the last element included).
+  virtual void SetCurrent(int position);
+
+  // Calls function(element) for every non-null element, first to last.
+  template <class Function>
+  void ForEach(Function function) const {
+    for (ListNode* node = head; node; node = node->next)
+      if (node->element) function(node->element);
+  }
+  void AppendAll(const TavoList* other);
+  int Swap(int a, int b);           // 0 done, 1 refused
+  int MoveToFront(void* element);   // 0 done, 1 refused
+  int MoveToBack(void* element);    // 0 done, 1 refused
+  void RotateFirstToBack();
+  void RotateLastToFront();
+  void Move(int from, int to);
+  void InsertCopy(int from, int to);
+
+  // For walking the nodes in order; the links are the list's own.
+  ListNode* Head() const { return head; }
+  ListNode* Tail() const { return tail_; }
+
+  int current = 0;  // set by each container's constructor
+  int counter = 0;  // the owner's next number; the list never touches it
+
+ protected:
+  ListNode* NodeAt(int position) const;
+  // Unlinks and releases a node of this list; returns the node after it.
+  ListNode* Unlink(ListNode* node);
+
+  ListNode* head = nullptr;
+
+ private:
+  // Appending and walking in order must cost O(1) per step on lists of
+  // 100,000 objects: the list keeps its last node, its length and the node
+  // it last looked up.
+  ListNode* tail_ = nullptr;
+  int count_ = 0;
+  mutable ListNode* cursor_ = nullptr;
+  mutable int cursorPosition_ = 0;
+};

@@ -1,0 +1,78 @@
+// One whiteboard page of 1280 x 1024 pixels: its layers (the list's
+// elements), the display list that orders everything drawn on it, its
+// overlay pages, an optional template, a name and a background colour.
+#pragma once
+#include <vector>
+
+#include "document/DisplayList.h"
+#include "document/TavoDrawList.h"
+#include "document/TavoList.h"
+
+class DrawObject;
+class TavoOverlayList;
+struct Template;
+struct TemplateList;
+struct TagNode;
+
+class TavoPage : public TavoList {
+ public:
+  TavoPage();  // name "Page", background 7, one empty layer
+  TavoPage(TagNode* element, TemplateList* templates, const char* directory);
+  explicit TavoPage(const char* fileName);
+  TavoPage(const char* name, int backg);
+  // Releases the strings and the display list's nodes; objects, layers and
+  // overlay pages may still be remembered elsewhere and stay.
+  ~TavoPage() override;
+
+  int GetType() override { return TYPE_PAGE; }
+  void Write(FILE* out) override;
+  void WritePostScript(FILE* out) override;
+  MessageRecord* Encode(int number, int* length) override;
+
+  void ReadFrom(TagNode* element, TemplateList* templates, const char* directory);
+  TavoDrawList* Layer(int position) const { return static_cast<TavoDrawList*>(At(position)); }
+  TavoDrawList* CurrentLayer() const { return Layer(current); }
+
+  // Used by the receiver.
+  void AddObject(TavoDrawList* layer, DrawObject* object);
+  void AddGroupMembers(TavoDrawList* layer, DrawObject* group);
+  void Draw(float zoom, int dx, int dy);  // the template, then the display list
+  void ToTop(DrawObject* object);
+  void ToBottom(DrawObject* object);
+  TavoDrawList* LayerOf(DrawObject* object);
+  void DeleteSelected();
+
+  // Selection and copying for an interactive whiteboard.
+  DrawObject* ObjectAt(int x, int y);
+  DrawObject* SelectAt(int x, int y);
+  int SelectedAt(int x, int y);
+  int SelectIn(int x1, int y1, int x2, int y2, float zoom);
+  void SelectAll();
+  int DeselectAll();
+  int Deselect(DrawObject* object);
+  // New null-terminated arrays that the caller deletes.
+  DrawObject** Selected();
+  DrawObject** CopySelected();
+  int PrintableCount();
+  // Takes the object out of the layer and destroys it.
+  void RemoveObject(TavoDrawList* layer, DrawObject* object);
+  // For null-terminated arrays of objects.
+  void Raise(DrawObject** objects);
+  void Lower(DrawObject** objects);
+  void ToTop(DrawObject** objects);
+  void ToBottom(DrawObject** objects);
+  void DrawHandles(float zoom);
+  void DrawShapes(int dx, int dy, float zoom);
+
+  char* file = nullptr;
+  char* name = nullptr;
+  int backg = 7;
+  TavoOverlayList* overlays = nullptr;  // owned
+  Template* pageTemplate = nullptr;     // owned by the document's template list
+  DisplayList* displayList = new DisplayList;
+
+ private:
+  // The layers that the page's selection works on: the current layer, then
+  // the current layer or layer 0 of every active overlay page.
+  std::vector<TavoDrawList*> SelectionLayers(bool overlayCurrentLayer) const;
+};

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/TavoList.h"
+
+namespace {
+
+class PlainList : public TavoList {
+ public:
+  int GetType() override { return 0; }
+};
+
+// Elements are the addresses of these characters, so a list prints as text.
+char pool[] = "abcdefgh";
+void* E(char c) { return &pool[c - 'a']; }
+
+void Fill(TavoList* list, const std::string& text) {
+  for (char c : text) list->Append(E(c));
+}
+
+std::string Text(const TavoList& list) {
+  std::string text;
+  list.ForEach([&](void* e) { text += *static_cast<char*>(e); });
+  return text;
+}
+
+// The links both ways must agree with what Count and At report.
+void ExpectConsistent(const TavoList& list) {
+  int n = 0;
+  const ListNode* prev = nullptr;
+  for (const ListNode* node = list.Head(); node; node = node->next, ++n) {
+    EXPECT_EQ(node->prev, prev);
+    EXPECT_EQ(list.At(n), node->element);
+    prev = node;
+  }
+  EXPECT_EQ(list.Tail(), prev);
+  EXPECT_EQ(list.Count(), n);
+}
+
+TEST(TavoList, StartsEmptyWithNumberMinusOne) {
+  PlainList list;
+  EXPECT_EQ(list.Number(), -1);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Head(), nullptr);
+  EXPECT_EQ(list.Clone(), nullptr);
+  int length = 7;
+  EXPECT_EQ(list.Encode(0, &length), nullptr);
+  int counter = 17;
+  list.SetNumber(&counter);
+  EXPECT_EQ(list.Number(), 17);
+  EXPECT_EQ(counter, 17);
+}
+
+TEST(TavoList, InsertPositions) {
+  struct Case {
+    std::string start;
+    int position;
+    std::string after;
+  } cases[] = {
+      {"", 0, "x"},   {"", 5, "x"},     {"", -3, "x"},   {"abc", 0, "xabc"},
+      {"abc", 1, "axbc"}, {"abc", 2, "abxc"}, {"abc", 3, "abcx"}, {"abc", 9, "abcx"},
+      {"abc", -1, "abcx"},
+  };
+  for (const Case& c : cases) {
+    PlainList list;
+    Fill(&list, c.start);
+    list.Insert(&pool[7] /* 'h' */, c.position);
+    std::string expected = c.after;
+    for (char& ch : expected)
+      if (ch == 'x') ch = 'h';
+    EXPECT_EQ(Text(list), expected) << c.start << " at " << c.position;
+    ExpectConsistent(list);
+  }
+  PlainList list;
+  list.Prepend(E('b'));
+  list.Prepend(E('a'));
+  list.Append(E('c'));
+  EXPECT_EQ(Text(list), "abc");
+  ExpectConsistent(list);
+}
+
+TEST(TavoList, DeleteReturnsTheElementOrReportsAMissingPosition) {
+  struct Case {
+    std::string start;
+    int position;
+    bool found;
+    std::string after;
+  } cases[] = {
+      {"a", 0, true, ""},     {"abc", 0, true, "bc"}, {"abc", 1, true, "ac"},
+      {"abc", 2, true, "ab"}, {"abc", 3, false, "abc"}, {"abc", -1, false, "abc"},
+      {"", 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    PlainList list;
+    Fill(&list, c.start);
+    list.current = 1;
+    testing::internal::CaptureStderr();
+    void* element = list.Delete(c.position);
+    std::string err = testing::internal::GetCapturedStderr();
+    if (c.found) {
+      EXPECT_EQ(element, E(c.start[c.position]));
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_EQ(element, nullptr);
+      EXPECT_EQ(err, "TavoList::delete: pos doesn't exist!\n");
+    }
+    EXPECT_EQ(Text(list), c.after);
+    EXPECT_EQ(list.current, 1) << "the list never moves current itself";
+    ExpectConsistent(list);
+  }
+}
+
+TEST(TavoList, AtFindCountAndCurrent) {
+  PlainList list;
+  Fill(&list, "abca");
+  EXPECT_EQ(list.At(-1), nullptr);
+  EXPECT_EQ(list.At(4), nullptr);
+  EXPECT_EQ(list.At(3), E('a'));
+  EXPECT_EQ(list.Find(E('a')), 0) << "a pointer held twice is found first";
+  EXPECT_EQ(list.Find(E('c')), 2);
+  EXPECT_EQ(list.Find(E('h')), -1);
+
+  list.current = 2;
+  for (int bad : {-1, 5}) {
+    list.SetCurrent(bad);
+    EXPECT_EQ(list.Current(), 2);
+  }
+  list.SetCurrent(4);  // Count itself is accepted
+  EXPECT_EQ(list.Current(), 4);
+  list.SetCurrent(0);
+  EXPECT_EQ(list.Current(), 0);
+}
+
+TEST(TavoList, ForEachSkipsNullElements) {
+  PlainList list;
+  list.Append(E('a'))->Append(nullptr)->Append(E('b'));
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(Text(list), "ab");
+}
+
+TEST(TavoList, AppendAllKeepsTheOtherListsOrder) {
+  PlainList a, b;
+  Fill(&a, "ab");
+  Fill(&b, "cde");
+  a.AppendAll(&b);
+  EXPECT_EQ(Text(a), "abcde");
+  EXPECT_EQ(Text(b), "cde");
+}
+
+TEST(TavoList, Swap) {
+  struct Case {
+    std::string start;
+    int a, b;
+    int result;
+    std::string after;
+  } cases[] = {
+      {"abcd", 0, 9, 0, "dbca"},  // past the end: the last element
+      {"abcd", 3, 0, 0, "dbca"},  {"abcd", 1, 2, 0, "acbd"},
+      {"abcd", 3, 6, 1, "abcd"},  // the smaller position is the last one
+      {"abcd", 2, 2, 1, "abcd"},  {"abcd", -1, 2, 1, "abcd"},
+      {"abcd", 1, -2, 1, "abcd"}, {"a", 0, 1, 1, "a"},
+      {"", 0, 1, 1, ""},
+  };
+  for (const Case& c : cases) {
+    PlainList list;
+    Fill(&list, c.start);
+    EXPECT_EQ(list.Swap(c.a, c.b), c.result) << c.start << " " << c.a << "," << c.b;
+    EXPECT_EQ(Text(list), c.after);
+  }
+}
+
+TEST(TavoList, MoveToFrontAndBack) {
+  struct Case {
+    bool front;
+    std::string start;
+    char element;
+    int result;
+    std::string after;
+  } cases[] = {
+      {true, "abcd", 'c', 0, "cabd"}, {true, "abcd", 'a', 1, "abcd"},
+      {true, "abcd", 'h', 1, "abcd"}, {true, "a", 'a', 1, "a"},
+      {true, "abcb", 'b', 0, "bacb"},  // the first b moves
+      {false, "abcd", 'b', 0, "acdb"}, {false, "abcd", 'd', 0, "abcd"},
+      {false, "abcd", 'h', 1, "abcd"}, {false, "a", 'a', 1, "a"},
+  };
+  for (const Case& c : cases) {
+    PlainList list;
+    Fill(&list, c.start);
+    int result = c.front ? list.MoveToFront(E(c.element)) : list.MoveToBack(E(c.element));
+    EXPECT_EQ(result, c.result) << c.front << " " << c.start << " " << c.element;
+    EXPECT_EQ(Text(list), c.after) << c.front << " " << c.start << " " << c.element;
+  }
+}
+
+TEST(TavoList, Rotations) {
+  PlainList list;
+  list.RotateFirstToBack();
+  list.RotateLastToFront();
+  EXPECT_EQ(list.Count(), 0);
+  Fill(&list, "abc");
+  list.RotateFirstToBack();
+  EXPECT_EQ(Text(list), "bca");
+  list.RotateLastToFront();
+  EXPECT_EQ(Text(list), "abc");
+  ExpectConsistent(list);
+
+  // The last pointer is also held earlier: the earliest occurrence goes.
+  PlainList twice;
+  Fill(&twice, "abca");
+  twice.RotateLastToFront();
+  EXPECT_EQ(Text(twice), "abca");
+  EXPECT_EQ(twice.Count(), 4);
+  Fill(&twice, "d");
+  twice.RotateLastToFront();
+  EXPECT_EQ(Text(twice), "dabca");
+}
+
+TEST(TavoList, MoveAndInsertCopy) {
+  struct Case {
+    bool copy;
+    int from, to;
+    std::string after;
+    bool message;
+  } cases[] = {
+      {false, 0, 2, "bcad", false}, {false, 3, 0, "dabc", false},
+      {false, 1, 1, "abcd", false}, {false, 4, 0, "abcd", false},
+      {false, 0, 4, "abcd", false}, {false, -1, 2, "abcd", true},
+      {false, 1, -1, "acdb", false},  // a negative target appends
+      {true, 0, 2, "abacd", false},   {true, 3, 0, "dabcd", false},
+      {true, 7, 0, "abcd", false},    {true, 1, 9, "abcdb", false},
+  };
+  for (const Case& c : cases) {
+    PlainList list;
+    Fill(&list, "abcd");
+    testing::internal::CaptureStderr();
+    if (c.copy) list.InsertCopy(c.from, c.to);
+    else list.Move(c.from, c.to);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Text(list), c.after) << c.copy << " " << c.from << "->" << c.to;
+    EXPECT_EQ(!err.empty(), c.message);
+    ExpectConsistent(list);
+  }
+}
+
+// Cached look-ups must never go stale: mixing every kind of change with
+// positional reads gives the same answers as a plain vector.
+TEST(TavoList, RandomChangesAgreeWithAVector) {
+  PlainList list;
+  std::vector<void*> model;
+  unsigned seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  for (int step = 0; step < 4000; ++step) {
+    int n = static_cast<int>(model.size());
+    void* e = E(static_cast<char>('a' + next(8)));
+    switch (next(6)) {
+      case 0: list.Append(e); model.push_back(e); break;
+      case 1: list.Prepend(e); model.insert(model.begin(), e); break;
+      case 2: {
+        int p = next(n + 2) - 1;
+        list.Insert(e, p);
+        if (p <= 0 && n > 0 && p == 0) model.insert(model.begin(), e);
+        else if (p > 0 && p < n) model.insert(model.begin() + p, e);
+        else model.push_back(e);
+        break;
+      }
+      case 3:
+        if (n) {
+          int p = next(n);
+          EXPECT_EQ(list.Delete(p), model[p]);
+          model.erase(model.begin() + p);
+        }
+        break;
+      default:
+        if (n) {
+          int p = next(n);
+          EXPECT_EQ(list.At(p), model[p]);
+        }
+    }
+    ASSERT_EQ(list.Count(), static_cast<int>(model.size()));
+  }
+  for (size_t i = 0; i < model.size(); ++i) EXPECT_EQ(list.At(static_cast<int>(i)), model[i]);
+  ExpectConsistent(list);
+}
+
+}  // namespace
