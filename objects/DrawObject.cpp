@@ -1,33 +1,39 @@
 #include "objects/DrawObject.h"
 
-#include "objects/DrawContext.h"
+#include "objects/Handles.h"
+#include "objects/Targets.h"
+#include "objects/XBox.h"
 #include "objects/Zoom.h"
 #include "receiver/Palette.h"
 
 namespace {
 constexpr int kBBoxMargin = 5;
 constexpr int kHandleSize = 8;
-
-void FillHandles(Drawable target, GC gc, int sx, int sy, int sw, int sh) {
-  XGCValues values;
-  values.function = GXcopy;
-  values.foreground = PixelTable[1];
-  values.line_width = 1;
-  XChangeGC(DrawDisplay, gc, GCFunction | GCForeground | GCLineWidth, &values);
-  const int half = kHandleSize / 2;
-  XFillRectangle(DrawDisplay, target, gc, sx - half, sy - half, kHandleSize, kHandleSize);
-  XFillRectangle(DrawDisplay, target, gc, sx + sw - half, sy - half, kHandleSize, kHandleSize);
-  XFillRectangle(DrawDisplay, target, gc, sx - half, sy + sh - half, kHandleSize, kHandleSize);
-  XFillRectangle(DrawDisplay, target, gc, sx + sw - half, sy + sh - half, kHandleSize, kHandleSize);
-}
 }  // namespace
+
+void FillHandles(const HandleCentre* centres, int count, bool set_line_width) {
+  ForEachTarget([&](Drawable target, GC gc) {
+    XGCValues values;
+    values.function = GXcopy;
+    values.foreground = PixelTable[1];
+    values.line_width = 1;
+    unsigned long mask = GCFunction | GCForeground | (set_line_width ? GCLineWidth : 0);
+    XChangeGC(DrawDisplay, gc, mask, &values);
+    const int half = kHandleSize / 2;
+    for (int i = 0; i < count; i++) {
+      XBox box = NormalBox(centres[i].x - half, centres[i].y - half, kHandleSize, kHandleSize);
+      XFillRectangle(DrawDisplay, target, gc, box.x, box.y, box.width, box.height);
+    }
+  });
+}
 
 void DrawObject::DrawHandles(float zoom) {
   if (selection != 1) return;
-  int sx = ZoomValue(x, zoom), sy = ZoomValue(y, zoom);
-  int sw = ZoomValue(width, zoom), sh = ZoomValue(height, zoom);
-  if (DrawWindow) FillHandles(DrawWindow, DrawWindowGC, sx, sy, sw, sh);
-  if (DrawPixmap) FillHandles(DrawPixmap, DrawPixmapGC, sx, sy, sw, sh);
+  long long sx = ZoomValue(x, zoom), sy = ZoomValue(y, zoom);
+  long long sw = ZoomValue(width, zoom), sh = ZoomValue(height, zoom);
+  const HandleCentre corners[4] = {
+      {sx, sy}, {sx + sw, sy}, {sx, sy + sh}, {sx + sw, sy + sh}};
+  FillHandles(corners, 4, true);
 }
 
 void DrawObject::Move(int dx, int dy) {
@@ -36,19 +42,21 @@ void DrawObject::Move(int dx, int dy) {
 }
 
 void DrawObject::GetBBox(int* x1, int* y1, int* x2, int* y2) {
+  long long left = x, top = y;
+  long long right = left + width, bottom = top + height;
   if (width < 0) {
-    *x1 = x + width - kBBoxMargin;
-    *x2 = x + kBBoxMargin;
+    *x1 = SaturateInt(right - kBBoxMargin);
+    *x2 = SaturateInt(left + kBBoxMargin);
   } else {
-    *x1 = x - kBBoxMargin;
-    *x2 = x + width + kBBoxMargin;
+    *x1 = SaturateInt(left - kBBoxMargin);
+    *x2 = SaturateInt(right + kBBoxMargin);
   }
   if (height < 0) {
-    *y1 = y + height - kBBoxMargin;
-    *y2 = y + kBBoxMargin;
+    *y1 = SaturateInt(bottom - kBBoxMargin);
+    *y2 = SaturateInt(top + kBBoxMargin);
   } else {
-    *y1 = y - kBBoxMargin;
-    *y2 = y + height + kBBoxMargin;
+    *y1 = SaturateInt(top - kBBoxMargin);
+    *y2 = SaturateInt(bottom + kBBoxMargin);
   }
   if (*x1 < 0) *x1 = 0;
   if (*y1 < 0) *y1 = 0;

@@ -1,0 +1,97 @@
+#include "objects/BoxShape.h"
+
+#include "objects/EncodeRecord.h"
+#include "objects/PageFraction.h"
+#include "objects/Targets.h"
+#include "objects/Zoom.h"
+
+void WriteFilledElement(FILE* out, const char* name, const ColoredObject& o) {
+  std::fprintf(out, "<%s x=%d y=%d width=%d height=%d fcolor=%d position=%d></%s>\n", name, o.x,
+               o.y, o.width, o.height, o.fcolor, o.position, name);
+}
+
+void WriteOutlineElement(FILE* out, const char* name, const OutLineObject& o) {
+  std::fprintf(out,
+               "<%s x=%d y=%d width=%d height=%d fcolor=%d linewidth=%d linestyle=%d "
+               "position=%d></%s>\n",
+               name, o.x, o.y, o.width, o.height, o.fcolor, o.linewidth, o.linestyle, o.position,
+               name);
+}
+
+namespace {
+MessageRecord* EncodeCorners(const DrawObject& o, size_t size, int code, int page, int* length) {
+  MessageRecord* record = NewEncodedRecord(size, KIND_OBJECT, o.number, code, page, length);
+  long long x = o.x, y = o.y;
+  record->PutFloat(36, PageFractionX(x));
+  record->PutFloat(40, PageFractionY(y));
+  record->PutFloat(44, PageFractionX(x + o.width));
+  record->PutFloat(48, PageFractionY(y + o.height));
+  return record;
+}
+}  // namespace
+
+MessageRecord* EncodeFilledBox(const ColoredObject& o, int code, int page, int* length) {
+  MessageRecord* record = EncodeCorners(o, 68, code, page, length);
+  record->PutWord(52, o.fcolor);
+  record->PutWord(64, o.fcolor);
+  return record;
+}
+
+MessageRecord* EncodeOutlineBox(const OutLineObject& o, int code, int page, int* length) {
+  MessageRecord* record = EncodeCorners(o, 64, code, page, length);
+  record->PutWord(52, o.fcolor);
+  record->PutWord(56, o.linestyle);
+  record->PutWord(60, o.linewidth);
+  return record;
+}
+
+StateRecord* SwapFilledState(ColoredObject& o, const StateRecord* state) {
+  StateRecord* previous = new StateRecord;
+  previous->x = o.x;
+  previous->y = o.y;
+  previous->width = o.width;
+  previous->height = o.height;
+  previous->fcolor = o.fcolor;
+  if (state) {
+    o.x = state->x;
+    o.y = state->y;
+    o.width = state->width;
+    o.height = state->height;
+    o.fcolor = state->fcolor;
+  }
+  return previous;
+}
+
+StateRecord* SwapOutlineState(OutLineObject& o, const StateRecord* state) {
+  StateRecord* previous = SwapFilledState(o, state);
+  previous->linewidth = o.linewidth;
+  if (state) o.linewidth = state->linewidth;
+  return previous;
+}
+
+void FilledScaledRect(const DrawObject& o, float zoom, int* sx, int* sy, int* sw, int* sh) {
+  *sx = ZoomValue(o.x, zoom);
+  *sy = ZoomValue(o.y, zoom);
+  *sw = ZoomValue(o.width, zoom);
+  *sh = ZoomValue(o.height, zoom);
+  if (*sw == 0) *sw = o.width > 0 ? 1 : -1;
+  if (*sh == 0) *sh = o.height > 0 ? 1 : -1;
+}
+
+XBox ShapeBox(const DrawObject& o, int dx, int dy, float zoom) {
+  return NormalBox(ZoomShifted(o.x, zoom, dx), ZoomShifted(o.y, zoom, dy),
+                   ZoomValue(o.width, zoom), ZoomValue(o.height, zoom));
+}
+
+XBox ShiftedBox(int sx, int sy, int sw, int sh, int dx, int dy) {
+  return NormalBox(static_cast<long long>(sx) + dx, static_cast<long long>(sy) + dy, sw, sh);
+}
+
+void DrawRectangle(const XBox& box, bool fill) {
+  ForEachTarget([&](Drawable target, GC gc) {
+    if (fill)
+      XFillRectangle(DrawDisplay, target, gc, box.x, box.y, box.width, box.height);
+    else
+      XDrawRectangle(DrawDisplay, target, gc, box.x, box.y, box.width, box.height);
+  });
+}

@@ -1,0 +1,36 @@
+// What the rectangles and the ellipses share: their elements, their
+// creation records, the state they exchange and the scaled boxes they draw.
+#pragma once
+#include <cstdio>
+
+#include "objects/DrawObject.h"
+#include "objects/XBox.h"
+
+struct MessageRecord;
+
+// "<NAME x=.. y=.. width=.. height=.. fcolor=.. position=..></NAME>".
+void WriteFilledElement(FILE* out, const char* name, const ColoredObject& object);
+// The same with linewidth and linestyle after fcolor.
+void WriteOutlineElement(FILE* out, const char* name, const OutLineObject& object);
+
+// Creation records: the two corners as page fractions, then fcolor at 52
+// and 64 (68 bytes), or fcolor, linestyle and linewidth at 52, 56, 60 (64).
+MessageRecord* EncodeFilledBox(const ColoredObject& object, int code, int page, int* length);
+MessageRecord* EncodeOutlineBox(const OutLineObject& object, int code, int page, int* length);
+
+// SwapState of the box classes: x, y, width, height, fcolor (and linewidth).
+StateRecord* SwapFilledState(ColoredObject& object, const StateRecord* state);
+StateRecord* SwapOutlineState(OutLineObject& object, const StateRecord* state);
+
+// The shared scaling, with a scaled size of 0 made 1 (positive size) or -1,
+// so that filled shapes never vanish at a small zoom.
+void FilledScaledRect(const DrawObject& object, float zoom, int* sx, int* sy, int* sw,
+                      int* sh);
+
+// The box of DrawShape: the offsets added before the truncation.
+XBox ShapeBox(const DrawObject& object, int dx, int dy, float zoom);
+// XFillRectangle or XDrawRectangle of the box on every target that is set.
+void DrawRectangle(const XBox& box, bool fill);
+
+// The box of Draw: a scaled box shifted by the offsets.
+XBox ShiftedBox(int sx, int sy, int sw, int sh, int dx, int dy);
