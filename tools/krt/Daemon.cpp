@@ -296,6 +296,7 @@ void Daemon::LogOn(DaemonClient& client, const char* record) {
     return;
   }
   client.group_fd = fd;
+  Log("joined");
 }
 
 void Daemon::Leave(DaemonClient& client) { CloseFd(client.group_fd); }

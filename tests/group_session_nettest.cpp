@@ -1,0 +1,133 @@
+// The group session in this process, with the daemon stand-in that it
+// starts and the test sender: data units through the daemon, telepointer
+// datagrams on the group port + 2.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "krt/KRT.h"
+#include "receiver/DaemonControl.h"
+#include "receiver/GroupSession.h"
+#include "tests/harness/Child.h"
+#include "tests/harness/DaemonLog.h"
+#include "tests/harness/PrivateTmp.h"
+#include "tools/wbsend/DataUnit.h"
+#include "tools/wbsend/GroupSender.h"
+
+namespace {
+
+const bool kPrivateTmp = EnterPrivateTmp();
+constexpr const char* kGroup = "224.3.3.3";
+constexpr int kPort = 7300;
+
+bool Readable(int fd, int timeout_ms = 5000) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, timeout_ms) == 1;
+}
+
+DataUnit FilledRectUnit(int number) {
+  DataUnit unit(68);
+  unit.Header(3, number, 2, 1).Float(36, 0.25f).Float(40, 0.5f).Float(44, 0.75f).Float(48, 1.0f);
+  return unit.Word(52, 4).Word(64, 4);
+}
+
+std::string Bytes(const DataUnit& unit) {
+  return std::string(unit.bytes().begin(), unit.bytes().end());
+}
+
+class GroupSessionTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new std::string(MakeTempDir("session"));
+    log_ = new std::string(*dir_ + "/krt.log");
+    setenv("KRT_LOG", log_->c_str(), 1);
+    std::string tools = KrtStandIn();
+    AddToPath(tools.substr(0, tools.rfind('/')).c_str());
+    session_ = new GroupSession(kGroup, kPort, 1, 5000);
+    session_->Open();
+    ASSERT_TRUE(WaitForDaemonLog(*log_, "joined", 5000));
+    ASSERT_TRUE(sender_.Open(kGroup, kPort, 1)) << sender_.error();
+  }
+  static void TearDownTestSuite() {
+    session_->Close();
+    StopLoggedDaemons(*log_);
+  }
+
+  // The next data unit that the session reads, or "" when none comes.
+  std::string NextUnit() {
+    if (!Readable(session_->daemonSocket) || !session_->ReadIndication()) return "";
+    return std::string(session_->lastData, static_cast<size_t>(session_->lastLength));
+  }
+
+  static GroupSession* session_;
+  static GroupSender sender_;
+  static std::string* dir_;
+  static std::string* log_;
+};
+
+GroupSession* GroupSessionTest::session_ = nullptr;
+GroupSender GroupSessionTest::sender_;
+std::string* GroupSessionTest::dir_ = nullptr;
+std::string* GroupSessionTest::log_ = nullptr;
+
+TEST_F(GroupSessionTest, TheDaemonLogsOnWithTheSessionsValues) {
+  EXPECT_TRUE(WaitForDaemonLog(*log_, "logon 224.3.3.3 7300 1 A 1 1 0 128000", 0));
+  EXPECT_GT(DaemonPid, 0);
+  EXPECT_EQ(session_->daemonPort, 5000);
+}
+
+TEST_F(GroupSessionTest, DataUnitsArriveWholeAndInOrder) {
+  for (int i = 1; i <= 50; ++i) ASSERT_TRUE(sender_.SendUnit(FilledRectUnit(i).bytes()));
+  for (int i = 1; i <= 50; ++i) ASSERT_EQ(NextUnit(), Bytes(FilledRectUnit(i))) << i;
+}
+
+TEST_F(GroupSessionTest, UnitsTooLargeForTheClientAreDroppedByTheDaemon) {
+  ASSERT_TRUE(sender_.SendUnit(DataUnit(12000).Header(3, 1, 2, 1).bytes()));
+  ASSERT_TRUE(sender_.SendUnit(FilledRectUnit(7).bytes()));
+  EXPECT_EQ(NextUnit(), Bytes(FilledRectUnit(7)));
+  EXPECT_TRUE(WaitForDaemonLog(*log_, "drop 12000", 0));
+}
+
+TEST_F(GroupSessionTest, TelepointerDatagramsArriveOnThePortPlusTwo) {
+  EXPECT_EQ(session_->ReceiveDatagram(), 0) << "nothing waiting is no failure";
+  DataUnit pointer(44);
+  pointer.Header(3, 0, 42, 1).Float(36, 0.5f).Float(40, 0.25f);
+  ASSERT_TRUE(sender_.SendPointer(pointer.bytes()));
+  ASSERT_TRUE(Readable(session_->multicastSocket));
+  ASSERT_EQ(session_->ReceiveDatagram(), 1);
+  EXPECT_EQ(std::string(session_->datagram, static_cast<size_t>(session_->lastLength)),
+            Bytes(pointer));
+
+  ASSERT_TRUE(sender_.SendPointer({}));
+  ASSERT_TRUE(Readable(session_->multicastSocket));
+  EXPECT_EQ(session_->ReceiveDatagram(), 0) << "an empty datagram is not handed on";
+}
+
+TEST_F(GroupSessionTest, TheSenderPlaysAScript) {
+  std::string script = *dir_ + "/script";
+  WriteFile(script,
+            "# a rectangle, a pause, the pointer\n"
+            "unit 68 w12=3 w20=9 w24=2 w32=1 f36=0.25 f40=0.5 f44=0.75 f48=1 w52=4 w64=4\n"
+            "sleep 10\n"
+            "pointer 44 w12=3 w24=42 w32=1 f36=0.5 f40=0.25\n"
+            "unit 56 w12=1 s24.32=\"my doc.tvd\"\n");
+  ChildProcess wbsend;
+  std::string tools = KrtStandIn();
+  std::string program = tools.substr(0, tools.rfind("/krt/")) + "/wbsend/wbsend";
+  ASSERT_TRUE(wbsend.Start({program, "-g", kGroup, "-p", std::to_string(kPort), script}, *dir_));
+  ASSERT_EQ(wbsend.Wait(10000), 0) << wbsend.Stderr();
+
+  EXPECT_EQ(NextUnit(), Bytes(FilledRectUnit(9)));
+  DataUnit document(56);
+  document.Word(12, 1).String(24, 32, "my doc.tvd");
+  EXPECT_EQ(NextUnit(), Bytes(document));
+  ASSERT_TRUE(Readable(session_->multicastSocket));
+  ASSERT_EQ(session_->ReceiveDatagram(), 1);
+  EXPECT_EQ(session_->lastLength, 44);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "tests/harness/DaemonLog.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "tests/harness/Child.h"
+
+std::string KrtStandIn() {
+  const char* tools = std::getenv("TAVO_TOOLS_DIR");
+  return std::string(tools ? tools : TAVO_BINARY_DIR "/tools") + "/krt/krt";
+}
+
+std::vector<std::string> DaemonLogLines(const std::string& log_path) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFile(log_path));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool WaitForDaemonLog(const std::string& log_path, const std::string& text, int timeout_ms) {
+  for (int waited = 0;; waited += 20) {
+    for (const std::string& line : DaemonLogLines(log_path))
+      if (line.compare(0, text.size(), text) == 0) return true;
+    if (waited >= timeout_ms) return false;
+    usleep(20000);
+  }
+}
+
+void StopLoggedDaemons(const std::string& log_path) {
+  for (const std::string& line : DaemonLogLines(log_path)) {
+    int pid = 0;
+    if (std::sscanf(line.c_str(), "start %d", &pid) != 1 || pid <= 1) continue;
+    // Only a process that still is our stand-in.
+    std::string command = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
+    if (command.compare(0, 4, std::string("krt\0", 4)) == 0) kill(pid, SIGTERM);
+  }
+}

@@ -1,0 +1,15 @@
+// The daemon stand-in as tests use it: where it is, and its event log
+// (the file named by KRT_LOG, one line per event: "start PID PORT",
+// "connect", "logon ADDR PORT TTL CLASS LJ SO SD BW", "joined", "forward N",
+// "drop N", "leave", "close", "signal N", ...).
+#pragma once
+#include <string>
+#include <vector>
+
+// The stand-in program (TAVO_TOOLS_DIR/krt/krt).
+std::string KrtStandIn();
+std::vector<std::string> DaemonLogLines(const std::string& log_path);
+// Waits until a line that starts with the text is in the log.
+bool WaitForDaemonLog(const std::string& log_path, const std::string& text, int timeout_ms);
+// Ends (SIGTERM) every stand-in that the log says was started and still runs.
+void StopLoggedDaemons(const std::string& log_path);
