@@ -2,6 +2,7 @@
 // string fields. Writers zero every byte they do not fill; readers never
 // look past the block's length.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -58,4 +59,45 @@ enum MessageKind {
   KIND_REMOVE = 23,
   KIND_APPLICATION = 31,
   KIND_POINTER_OFF = 42,
+};
+
+// A received block, read field by field. Every read checks that its field
+// lies inside the block, so nothing is ever read past the received length.
+class RecordView {
+ public:
+  RecordView(const unsigned char* data, size_t length)
+      : data_(data), length_(data ? length : 0) {}
+
+  size_t length() const { return length_; }
+  // True when the block reaches at least up to byte end (exclusive).
+  bool Reaches(size_t end) const { return end <= length_; }
+
+  // The big-endian word at offset; 0 when it does not lie inside.
+  int32_t Word(size_t offset) const {
+    if (!Holds(offset, 4)) return 0;
+    const unsigned char* b = data_ + offset;
+    uint32_t v = (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+    return static_cast<int32_t>(v);
+  }
+  float Float(size_t offset) const { return WordToFloat(static_cast<uint32_t>(Word(offset))); }
+  // The byte at offset as a signed character; 0 when outside.
+  signed char Byte(size_t offset) const {
+    return Holds(offset, 1) ? static_cast<signed char>(data_[offset]) : 0;
+  }
+  // The string of a field of `field` bytes at offset, or null when no NUL
+  // lies inside both the field and the block.
+  const char* String(size_t offset, size_t field) const {
+    if (offset >= length_) return nullptr;
+    size_t n = std::min(field, length_ - offset);
+    if (!std::memchr(data_ + offset, 0, n)) return nullptr;
+    return reinterpret_cast<const char*>(data_ + offset);
+  }
+
+ private:
+  bool Holds(size_t offset, size_t size) const {
+    return offset <= length_ && size <= length_ - offset;
+  }
+
+  const unsigned char* data_;
+  size_t length_;
 };

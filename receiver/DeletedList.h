@@ -1,0 +1,40 @@
+// Deleted objects are only hidden and remembered with the layer they came
+// from, so that a later creation unit with the same number brings them back.
+#pragma once
+
+class DrawObject;
+class TavoDrawList;
+class TavoPage;
+class TavoPageList;
+
+struct DeletedEntry {
+  TavoDrawList* layer;  // not owned
+  DrawObject* object;   // hidden and kept alive; not owned
+  DeletedEntry* prev;   // older
+  DeletedEntry* next;   // newer
+};
+
+// Entries stand oldest first; the same object may stand more than once.
+class DeletedList {
+ public:
+  constexpr DeletedList() = default;
+  ~DeletedList() { Clear(); }
+  DeletedList(const DeletedList&) = delete;
+  DeletedList& operator=(const DeletedList&) = delete;
+
+  void Append(TavoDrawList* layer, DrawObject* object);
+  // Frees the entry; nothing happens when the list does not hold it.
+  void Unlink(DeletedEntry* entry);
+  // The oldest entry whose object has the number, or null.
+  DeletedEntry* Find(int number) const;
+  // Forgets every entry (the objects are untouched): for a new document,
+  // whose pages the old entries must never reach.
+  void Clear();
+
+  DeletedEntry* head = nullptr;
+
+ private:
+  DeletedEntry* tail_ = nullptr;  // so that appending costs O(1)
+};
+
+extern DeletedList TheDeletedList;

@@ -1,0 +1,194 @@
+// Pages and objects found by number, numbering of new objects, and the list
+// of deleted objects.
+#include <gtest/gtest.h>
+
+#include "document/TavoDrawList.h"
+#include "document/TavoOverlay.h"
+#include "document/TavoPage.h"
+#include "document/TavoPageList.h"
+#include "receiver/DeletedList.h"
+#include "receiver/Globals.h"
+#include "receiver/ObjectLookup.h"
+#include "tests/harness/TestShapes.h"
+
+namespace {
+
+// A group that numbers its members after itself, as the real one does.
+class NumberingGroup : public TestGroup {
+ public:
+  using TestGroup::TestGroup;
+  void SetNumber(int* counter) override {
+    number = *counter;
+    for (DrawObject* member : members)
+      if (member) {
+        ++*counter;
+        member->SetNumber(counter);
+      }
+  }
+};
+
+class Lookup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseTestGroups();
+    saved_ = TheDocument;
+    TheDocument = doc = new TavoPageList;
+    doc->Page(0)->number = 0;
+  }
+  void TearDown() override {
+    delete doc;
+    TheDocument = saved_;
+  }
+
+  TavoPage* AddPage(int number) {
+    TavoPage* page = new TavoPage;
+    page->number = number;
+    doc->Append(page);
+    return page;
+  }
+  TestBox* Box(TavoDrawList* layer, int number) {
+    TestBox* box = new TestBox(0, 0, 10, 10, 1, number);
+    layer->Add(box);
+    return box;
+  }
+  // An overlay page with one layer, appended to the page's overlays.
+  TavoOverlay* AddOverlay(TavoPage* page, int active) {
+    if (!page->overlays) page->overlays = new TavoOverlayList;
+    TavoOverlay* overlay = new TavoOverlay(1);
+    overlay->active = active;
+    page->overlays->Append(overlay);
+    return overlay;
+  }
+
+  TavoPageList* doc = nullptr;
+  TavoPageList* saved_ = nullptr;
+};
+
+TEST_F(Lookup, FindOrCreatePageGivesTheFirstMatchOrAppends) {
+  TavoPage* one = AddPage(1);
+  TavoPage* two = AddPage(2);
+  TavoPage* again = AddPage(1);
+  (void)again;
+  EXPECT_EQ(FindOrCreatePage(doc, 1), one);
+  EXPECT_EQ(FindOrCreatePage(doc, 2), two);
+  EXPECT_EQ(doc->Count(), 4);
+
+  doc->SetCurrent(1);
+  TavoPage* seven = FindOrCreatePage(doc, 7);
+  EXPECT_EQ(doc->Count(), 5);
+  EXPECT_EQ(doc->Page(4), seven);
+  EXPECT_EQ(seven->number, 7);
+  EXPECT_EQ(seven->Count(), 1);  // one empty layer
+  EXPECT_EQ(seven->backg, 7);
+  EXPECT_EQ(doc->Current(), 1);
+  EXPECT_EQ(FindOrCreatePage(doc, 7), seven);
+}
+
+TEST_F(Lookup, FindObjectSearchesTheLayerThenEveryOverlay) {
+  TavoPage* page = doc->Page(0);
+  TavoDrawList* layer = page->CurrentLayer();
+  TestBox* a = Box(layer, 1);
+  TestBox* m1 = Box(layer, 2);
+  TestBox* m2 = Box(layer, 3);
+  NumberingGroup* group = new NumberingGroup({m1, m2}, 4);
+  layer->Add(group);
+  TestBox* twin = Box(layer, 1);  // a later object with the same number
+  (void)twin;
+
+  TavoOverlay* inactive = AddOverlay(page, 0);
+  TestBox* o1 = Box(inactive->CurrentLayer(), 10);
+  TavoOverlay* active = AddOverlay(page, 1);
+  TestBox* o2 = Box(active->CurrentLayer(), 11);
+  TestBox* shadow = Box(active->CurrentLayer(), 10);
+  (void)shadow;
+  TestBox* om = Box(active->CurrentLayer(), 12);
+  NumberingGroup* overlayGroup = new NumberingGroup({om}, 13);
+  active->CurrentLayer()->Add(overlayGroup);
+
+  struct Case {
+    int number;
+    DrawObject* found;
+  } cases[] = {
+      {1, a},   {2, m1},           {3, m2}, {4, group}, {10, o1}, {11, o2},
+      {12, om}, {13, overlayGroup}, {99, nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindObject(page, c.number), c.found) << c.number;
+  EXPECT_EQ(FindObject(nullptr, 1), nullptr);
+  // Only the current layer of the page is searched.
+  TavoDrawList* second = new TavoDrawList;
+  page->Append(second);
+  Box(second, 50);
+  EXPECT_EQ(FindObject(page, 50), nullptr);
+}
+
+TEST_F(Lookup, NumberNewObjectsNumbersGroupsMembersAndOverlays) {
+  TavoPage* page = doc->Page(0);
+  TavoDrawList* layer = page->CurrentLayer();
+  TestBox* m1 = new TestBox(0, 0, 1, 1, 0, -1);
+  TestBox* m2 = new TestBox(0, 0, 1, 1, 0, -1);
+  NumberingGroup* group = new NumberingGroup({m1, m2}, -1);
+  layer->Add(group);
+  TestBox* rect = Box(layer, -1);
+  TestBox* numbered = Box(layer, 40);
+  TavoOverlay* overlay = AddOverlay(page, 0);
+  TestBox* o1 = Box(overlay->CurrentLayer(), -1);
+
+  NumberNewObjects();
+  EXPECT_EQ(group->number, 0);
+  EXPECT_EQ(m1->number, 1);
+  EXPECT_EQ(m2->number, 2);
+  EXPECT_EQ(rect->number, 3);
+  EXPECT_EQ(numbered->number, 40);
+  EXPECT_EQ(o1->number, 4);  // the page's counter, not the overlay's
+  EXPECT_FALSE(o1->visible);
+  EXPECT_TRUE(rect->visible);
+  EXPECT_EQ(page->counter, 5);
+  EXPECT_EQ(overlay->counter, 0);
+}
+
+TEST_F(Lookup, SelectionHelpersWithoutCallers) {
+  TavoDrawList* layer = doc->CurrentLayer();
+  TestBox* a = Box(layer, 1);
+  TestBox* b = Box(layer, 2);
+  SelectObjectByNumber(doc, 0, 2);
+  EXPECT_EQ(b->selection, 1);
+  EXPECT_EQ(a->selection, 0);
+  testing::internal::CaptureStdout();
+  SelectObjectByNumber(doc, 0, 9);  // none: the last one is taken, with a complaint
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Fehler\n9 num, 2 dro->number\n");
+  DeselectCurrentLayer(doc);
+  EXPECT_EQ(a->selection + b->selection, 0);
+}
+
+TEST(DeletedListTest, FindGivesTheOldestAndUnlinkTakesOnlyThatEntry) {
+  DeletedList list;
+  TavoDrawList layer;
+  TestBox first(0, 0, 1, 1, 0, 5), second(0, 0, 1, 1, 0, 5), other(0, 0, 1, 1, 0, 6);
+  EXPECT_EQ(list.Find(5), nullptr);
+  list.Append(&layer, &first);
+  list.Append(&layer, &other);
+  list.Append(&layer, &second);
+
+  DeletedEntry* entry = list.Find(5);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->object, &first);
+  EXPECT_EQ(entry->layer, &layer);
+  list.Unlink(entry);
+  ASSERT_NE(list.Find(5), nullptr);
+  EXPECT_EQ(list.Find(5)->object, &second);
+  EXPECT_EQ(list.Find(6)->object, &other);
+
+  DeletedEntry stranger{&layer, &first, nullptr, nullptr};
+  list.Unlink(&stranger);  // not held: nothing happens
+  EXPECT_EQ(list.head->object, &other);
+
+  list.Unlink(list.Find(5));  // the last one: the list still appends after it
+  list.Append(&layer, &first);
+  EXPECT_EQ(list.head->next->object, &first);
+  EXPECT_EQ(list.head->next->prev, list.head);
+  list.Clear();
+  EXPECT_EQ(list.head, nullptr);
+  EXPECT_EQ(list.Find(6), nullptr);
+}
+
+}  // namespace
