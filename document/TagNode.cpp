@@ -113,8 +113,12 @@ TagNode::TagNode(const char* text, size_t length) {
         ++valueBegin;
         --valueEnd;
       }
-      attribute->value = valueBegin == valueEnd ? CopyRange(" ", " " + 1)
-                                                : CopyRange(valueBegin, valueEnd);
+      static const char blank[] = " ";
+      if (valueBegin == valueEnd) {
+        valueBegin = blank;
+        valueEnd = blank + 1;
+      }
+      attribute->value = CopyRange(valueBegin, valueEnd);
     }
   }
 
