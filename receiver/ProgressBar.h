@@ -1,0 +1,21 @@
+// The small bar over the drawing area's corner that shows how much of a
+// document has been read: one pixel of fill per step, hidden between uses.
+#pragma once
+#include <X11/Intrinsic.h>
+
+class ProgressBar {
+ public:
+  // A hidden bar on the parent, drawn in the given pixel.
+  ProgressBar(Widget parent, int x, int y, int width, int height, unsigned long pixel);
+
+  void Show();
+  // Clears the bar and fills its first n pixels.
+  void SetValue(int n);
+  void Hide();
+
+  Widget widget;
+  GC gc;
+  unsigned long pixel;
+  int x, y;
+  int width, height;
+};
