@@ -1,0 +1,125 @@
+#include "document/TavoPageList.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "document/FileRecord.h"
+#include "document/GroupMembers.h"
+#include "document/TagFile.h"
+#include "document/TavoOverlay.h"
+#include "document/TavoPage.h"
+#include "document/Template.h"
+#include "objects/TavoPointer.h"
+
+TavoPageList::TavoPageList() : TavoPageList("unnamed.wb") {}
+
+TavoPageList::TavoPageList(const char* fileName)
+    : templates(new TemplateList), pointer(new TavoPointer), file(strdup(fileName ? fileName : "")) {
+  counter = 1;
+  pointer->Hide();
+  Append(new TavoPage);
+  SetCurrent(0);
+}
+
+MessageRecord* TavoPageList::Encode(int, int* length) {
+  return EncodeFileRecord(KIND_DOCUMENT, 0, file, 0, length);
+}
+
+void TavoPageList::SetCurrent(int position) {
+  int count = Count();
+  if (position >= 0 && position < count) current = position;
+  else if (position >= count) current = count - 1;
+  if (current < 0) return;
+  UnmarkAll();
+  if (TavoPage* page = CurrentPage()) page->marked = 1;
+}
+
+void TavoPageList::UnmarkAll() {
+  ForEach([](void* element) { static_cast<TavoPage*>(element)->marked = 0; });
+}
+
+void TavoPageList::Load(const char* fileName) {
+  if (!fileName) return;
+  if (!file) file = strdup(fileName);
+  ReadTagFile(fileName, [this](TagNode* root, const char* directory) { ReadFrom(root, directory); });
+}
+
+TavoDrawList* TavoPageList::CurrentLayer() const {
+  TavoPage* page = CurrentPage();
+  return page ? page->CurrentLayer() : nullptr;
+}
+
+void TavoPageList::DrawCurrentPage() {
+  if (TavoPage* page = CurrentPage()) page->Draw(1.0f, 0, 0);
+}
+
+TavoDrawList* TavoPageList::ReplaceCurrentLayer(TavoDrawList* layer) {
+  TavoPage* page = CurrentPage();
+  if (!page) return nullptr;
+  int position = page->current;
+  TavoDrawList* old = page->Layer(position);
+  if (old) page->Delete(position);
+  page->Insert(layer ? layer : new TavoDrawList, position);
+  return old;
+}
+
+namespace {
+
+// Takes the objects out of a layer, in order, for destruction.
+void Collect(TavoDrawList* layer, std::vector<DrawObject*>* doomed) {
+  if (!layer || !layer->Head()) return;
+  layer->ForEach([doomed](void* element) { doomed->push_back(static_cast<DrawObject*>(element)); });
+  while (layer->Head()) layer->Delete(0);
+}
+
+// Destroys each object once. A group's destructor touches its members, so
+// every group goes before the members that are destroyed with it.
+void DestroyOnce(const std::vector<DrawObject*>& doomed) {
+  std::unordered_map<DrawObject*, int> groupsHolding;  // object -> doomed groups holding it
+  std::vector<DrawObject*> order;
+  for (DrawObject* object : doomed)
+    if (groupsHolding.emplace(object, 0).second) order.push_back(object);
+  for (DrawObject* object : order)
+    if (DrawObject* const* members = GroupMembers(object))
+      for (; *members; ++members) {
+        auto it = groupsHolding.find(*members);
+        if (it != groupsHolding.end()) ++it->second;
+      }
+  std::vector<DrawObject*> ready;
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if (groupsHolding[*it] == 0) ready.push_back(*it);
+  while (!ready.empty()) {
+    DrawObject* object = ready.back();
+    ready.pop_back();
+    std::vector<DrawObject*> released;
+    if (DrawObject* const* members = GroupMembers(object))
+      for (; *members; ++members)
+        if (groupsHolding.count(*members)) released.push_back(*members);
+    delete object;
+    for (auto it = released.rbegin(); it != released.rend(); ++it)
+      if (--groupsHolding[*it] == 0) ready.push_back(*it);
+  }
+}
+
+}  // namespace
+
+TavoPageList::~TavoPageList() {
+  free(file);
+  std::vector<DrawObject*> doomed;
+  for (ListNode* node = Tail(); node; node = node->prev) {
+    TavoPage* page = static_cast<TavoPage*>(node->element);
+    if (!page) continue;
+    Collect(page->Layer(0), &doomed);
+    if (!page->overlays) continue;
+    for (ListNode* o = page->overlays->Tail(); o; o = o->prev) {
+      TavoOverlay* overlay = static_cast<TavoOverlay*>(o->element);
+      if (overlay) Collect(overlay->Layer(0), &doomed);
+    }
+  }
+  // The telepointer is the document's own; it is destroyed once even if a
+  // layer held it too.
+  doomed.push_back(pointer);
+  DestroyOnce(doomed);
+}

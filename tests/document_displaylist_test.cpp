@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/DisplayList.h"
+#include "document/TavoDrawList.h"
+#include "document/TavoOverlay.h"
+#include "tests/harness/TestShapes.h"
+
+namespace {
+
+class DisplayListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseTestGroups();
+    DrawLog().clear();
+    DrawWindow = 0;
+    DrawPixmap = 0;
+  }
+  // A box numbered n, placed at position p (0: unplaced).
+  TestBox* Box(int n, int p = 0) {
+    boxes.emplace_back(new TestBox(0, 0, 10, 10, 1, n));
+    boxes.back()->position = p;
+    return boxes.back().get();
+  }
+  // Numbers from bottom to top, each with its position: "1@1 2@2".
+  static std::string Stack(const DisplayList& list) {
+    std::string out;
+    for (DisplayNode* node = list.first; node; node = node->next) {
+      if (node->prev) {
+        EXPECT_EQ(node->prev->next, node);
+      }
+      if (!out.empty()) out += " ";
+      out += std::to_string(node->object->number) + "@" + std::to_string(node->object->position);
+    }
+    return out;
+  }
+  std::vector<std::unique_ptr<TestBox>> boxes;
+};
+
+TEST_F(DisplayListTest, UnplacedObjectsGoOnTopInOrder) {
+  DisplayList list;
+  list.Insert(Box(1));
+  list.Insert(Box(2));
+  list.Insert(Box(3));
+  EXPECT_EQ(Stack(list), "1@1 2@2 3@3");
+  EXPECT_EQ(list.lastPosition, 3);
+  EXPECT_EQ(list.Count(), 3);
+  list.DrawAll(1.0f, 0, 0);
+  EXPECT_EQ(DrawLog(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(DisplayListTest, PlacedObjectsGoByTheirPosition) {
+  struct Case {
+    std::vector<int> positions;
+    std::string stack;
+    int lastPosition;
+  } cases[] = {
+      {{1, 2, 3, 2}, "1@1 2@2 4@2 3@3", 3},  // above the equal ones
+      {{5, 6, 1}, "3@1 1@5 2@6", 6},          // below all: the bottom
+      {{1, 2, 9}, "1@1 2@2 3@9", 9},          // above all: sets lastPosition
+      {{4, 0, 2}, "3@2 1@4 2@5", 5},          // unplaced: lastPosition + 1
+  };
+  for (const Case& c : cases) {
+    DisplayList list;
+    int n = 0;
+    for (int p : c.positions) list.Insert(Box(++n, p));
+    EXPECT_EQ(Stack(list), c.stack);
+    EXPECT_EQ(list.lastPosition, c.lastPosition);
+  }
+}
+
+TEST_F(DisplayListTest, RenumberKeepsLastPosition) {
+  DisplayList list;
+  list.Insert(Box(1, 5));
+  list.Insert(Box(2, 1));
+  list.lastPosition = 1;
+  list.Renumber();
+  EXPECT_EQ(Stack(list), "2@1 1@2");
+  EXPECT_EQ(list.lastPosition, 1);
+  list.Insert(Box(3));
+  EXPECT_EQ(Stack(list), "2@1 1@2 3@2") << "unplaced: still on top, at lastPosition + 1";
+}
+
+TEST_F(DisplayListTest, RaiseLowerAndMovesToTheEnds) {
+  struct Case {
+    const char* move;
+    int object;
+    std::string stack;
+  } cases[] = {
+      {"raise", 2, "1@1 3@2 2@3 4@4"}, {"lower", 2, "2@1 1@2 3@3 4@4"},
+      {"top", 1, "2@1 3@2 4@3 1@4"},   {"bottom", 4, "4@1 1@2 2@3 3@4"},
+      {"top", 4, "1@1 2@2 3@3 4@4"},   {"raise", 4, "1@1 2@2 3@3 4@4"},
+      {"lower", 1, "1@1 2@2 3@3 4@4"}, {"bottom", 1, "1@1 2@2 3@3 4@4"},
+      {"top", 99, "1@1 2@2 3@3 4@4"},  {"raise", 99, "1@1 2@2 3@3 4@4"},
+  };
+  for (const Case& c : cases) {
+    boxes.clear();
+    DisplayList list;
+    for (int n = 1; n <= 4; ++n) list.Insert(Box(n));
+    TestBox* stranger = Box(99);
+    DrawObject* object = c.object == 99 ? stranger : boxes[c.object - 1].get();
+    std::string move = c.move;
+    if (move == "raise") list.Raise(object);
+    if (move == "lower") list.Lower(object);
+    if (move == "top") list.ToTop(object);
+    if (move == "bottom") list.ToBottom(object);
+    EXPECT_EQ(Stack(list), c.stack) << c.move << " " << c.object;
+    EXPECT_EQ(stranger->position, 0);
+  }
+}
+
+TEST_F(DisplayListTest, DrawAllSkipsHiddenObjectsAndGroups) {
+  TestBox* a = Box(1);
+  TestBox* b = Box(2);
+  TestBox* c = Box(3);
+  TestGroup group({a, b}, 10);
+  DisplayList list;
+  list.Insert(a);
+  list.Insert(b);
+  list.Insert(&group);
+  list.Insert(c);
+  c->Hide();
+  group.visible = 0;  // a hidden group whose members are visible
+  list.DrawAll(1.0f, 0, 0);
+  EXPECT_EQ(DrawLog(), (std::vector<int>{1, 2}));
+
+  DrawLog().clear();
+  a->selection = 1;  // a group member marked selected by hand
+  c->selection = 1;  // hidden: no shape, no handles
+  b->selection = 0;
+  list.DrawShapes(0, 0, 1.0f);
+  list.DrawHandles(1.0f);
+  EXPECT_EQ(DrawLog(), (std::vector<int>{1001, 2001}));
+
+  a->selection = -1;
+  list.SelectAll();
+  EXPECT_EQ(a->selection, -1);
+  EXPECT_EQ(b->selection, 1);
+  EXPECT_EQ(group.selection, 1);
+}
+
+TEST_F(DisplayListTest, RemoveDestroysOnlyTheLowestNodesObject) {
+  DisplayList list;
+  TestBox* keep = Box(1);
+  TestBox* twice = new TestBox(0, 0, 1, 1, 0, 2);
+  list.Insert(keep);
+  list.Insert(twice);
+  list.Insert(twice);
+  int before = Destroyed();
+  TestBox stranger(0, 0, 1, 1, 0, 9);
+  list.Remove(&stranger);
+  EXPECT_EQ(Destroyed(), before);
+  list.Remove(twice);
+  EXPECT_EQ(Destroyed(), before + 1);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.first->object, keep);
+  EXPECT_EQ(list.last->object, twice) << "the upper node stays";
+}
+
+TEST_F(DisplayListTest, GroupMembersGoInBeforeTheirGroup) {
+  TestBox* a = Box(1);
+  TestBox* b = Box(2);
+  TestBox* c = Box(3);
+  TestGroup inner({b, c}, 20);
+  TestGroup outer({a, &inner}, 10);
+  DisplayList list;
+  list.InsertMembers(&outer);
+  EXPECT_EQ(Stack(list), "1@1 2@2 3@3 20@4");
+  list.InsertMembers(a);  // not a group: nothing
+  EXPECT_EQ(list.Count(), 4);
+}
+
+TEST_F(DisplayListTest, InsertOverlaysTakesLayerZeroOfEachOverlay) {
+  TestBox* a = Box(1, 3);
+  TestBox* b = Box(2, 1);
+  TestBox* c = Box(3);
+  TestBox* d = Box(4);
+  TestBox* unused = Box(5);
+  TestGroup group({b, c}, 10);
+  group.position = 2;
+  TavoOverlay first(1), second(1), empty(1);
+  TavoOverlayList overlays;  // destroys layer 0 of each overlay first
+  first.Layer(0)->Add(a);
+  first.Layer(0)->Add(&group);
+  TavoDrawList* later = new TavoDrawList;  // a second layer is not taken
+  later->Add(unused);
+  first.Append(later);
+  second.Layer(0)->Add(d);
+  delete static_cast<TavoDrawList*>(empty.Delete(0));  // an overlay without layers
+  overlays.Append(&first)->Append(&empty)->Append(&second);
+  DisplayList list;
+  list.InsertOverlays(&overlays);
+  EXPECT_EQ(Stack(list), "2@1 10@2 1@3 3@4 4@5");
+  EXPECT_EQ(unused->position, 0);
+  delete later;
+}
+
+}  // namespace
