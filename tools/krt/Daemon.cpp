@@ -74,7 +74,11 @@ int CatchStopSignals() {
   if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
   struct sigaction action = {};
   action.sa_handler = OnStopSignal;
+  // One handler at a time, so that the pipe holds the signals in the order
+  // they came.
   sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGINT);
+  sigaddset(&action.sa_mask, SIGTERM);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
   return signal_pipe[0];
