@@ -11,7 +11,9 @@
 #include "receiver/AppShell.h"
 #include "receiver/Globals.h"
 #include "receiver/GroupSession.h"
+#include "receiver/PageDisplay.h"
 #include "receiver/Palette.h"
+#include "receiver/ProgressBar.h"
 
 TavoPageList* TheDocument = nullptr;
 AppShell* TheAppShell = nullptr;
@@ -77,7 +79,7 @@ int TavoMain(int argc, char** argv) {
 
   Widget scrolled = nullptr;
   DrawingAreaWidget = app.CreateDrawingArea(&scrolled, kPageWidth, kPageHeight, zoom);
-  // [page display] expose callback
+  XtAddCallback(DrawingAreaWidget, XmNexposeCallback, ExposeCB, nullptr);
 
   Display* display = XtDisplay(DrawingAreaWidget);
   SetDrawTarget(display, XtWindow(DrawingAreaWidget));
@@ -102,7 +104,10 @@ int TavoMain(int argc, char** argv) {
                 reinterpret_cast<XtPointer>(XtInputReadMask), DaemonInputCB, nullptr);
   XtAppAddInput(app.appContext, TheGroupSession->multicastSocket,
                 reinterpret_cast<XtPointer>(XtInputReadMask), MulticastInputCB, nullptr);
-  // [progress bar] the hidden bar over the drawing area
+  Position scrolled_x = 0, scrolled_y = 0;
+  XtVaGetValues(scrolled, XmNx, &scrolled_x, XmNy, &scrolled_y, nullptr);
+  TheProgressBar =
+      new ProgressBar(app.form, scrolled_x + 5, scrolled_y + 5, 100, 20, PixelTable[1]);
 
   app.MainLoop();
   return 0;

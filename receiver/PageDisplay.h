@@ -1,0 +1,26 @@
+// Showing the page in the drawing area: everything drawn goes into the
+// backing pixmap, the window is refreshed from it, and only the telepointer
+// is drawn on the window alone, so that a copy from the pixmap erases it.
+#pragma once
+#include <X11/Intrinsic.h>
+
+class DrawObject;
+class TavoPage;
+class TavoPageList;
+
+// The page (white when there is none) into the pixmap at the document's
+// zoom, then copied to the window; flushes.
+void RedrawPage(TavoPage* page);
+// Fills (0, 0, width, height) of the drawable with the pixel through
+// DrawPixmapGC, which keeps function GXcopy and the pixel as colours.
+void ClearPixmap(Display* display, Drawable drawable, int width, int height,
+                 unsigned long pixel);
+// One new object on window and pixmap at zoom 1.0; flushes.
+void DrawObjectNow(DrawObject* object);
+// The drawing area's expose callback: the whole pixmap to the window and
+// the telepointer over it when it is shown.
+void ExposeCB(Widget widget, XtPointer client_data, XtPointer call_data);
+// Erases the telepointer at its old place and draws it at (x, y), on the
+// window only. The page and object numbers of the datagram are not used.
+void MoveTelepointer(TavoPageList* document, int page, int number, int x, int y);
+void UnmanageCB(Widget widget, XtPointer client_data, XtPointer call_data);
