@@ -2,6 +2,7 @@
 // stopping it, with a stand-in program that reports how it was started.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -132,18 +133,44 @@ TEST_F(DaemonSearch, AProgramThatCannotRunEndsTheChildWithAMessage) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-int sigint_count = 0;
-void CountSigint(int) { ++sigint_count; }
+// Runs StopKRT(0) and StopKRT(kNoDaemon) as the first process of a process
+// id namespace of its own, next to a witness in its process group: were
+// they sent, kill(0) and kill(-1) would reach only the witness. 0 when the
+// witness lived, 1 when it was signalled, 77 when no namespace can be made.
+int StopNothingInANamespace() {
+  pid_t outer = fork();
+  if (outer < 0) return 2;
+  if (outer == 0) {
+    if (unshare(CLONE_NEWPID) != 0) _exit(77);
+    pid_t init = fork();
+    if (init == 0) {
+      setsid();
+      pid_t witness = fork();
+      if (witness == 0) {
+        signal(SIGINT, SIG_DFL);
+        for (;;) pause();
+      }
+      StopKRT(0);
+      StopKRT(kNoDaemon);
+      usleep(200000);
+      int status;
+      bool alive = waitpid(witness, &status, WNOHANG) == 0;
+      kill(witness, SIGKILL);
+      _exit(alive ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(init, &status, 0);
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 2);
+  }
+  int status = 0;
+  waitpid(outer, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
 
 TEST(StopKRT, SignalsTheDaemonAndNothingWhenThereIsNone) {
-  struct sigaction count = {}, old_action;
-  count.sa_handler = CountSigint;
-  sigaction(SIGINT, &count, &old_action);
-  // Process id 0 would be this process's whole group.
-  EXPECT_EQ(StopKRT(0), 0);
-  EXPECT_EQ(StopKRT(kNoDaemon), 0);
-  EXPECT_EQ(sigint_count, 0);
-  sigaction(SIGINT, &old_action, nullptr);
+  int result = StopNothingInANamespace();
+  if (result == 77) GTEST_SKIP() << "needs a process id namespace";
+  EXPECT_EQ(result, 0) << "process 0 or -1 was signalled";
 
   pid_t child = fork();
   ASSERT_GE(child, 0);

@@ -175,8 +175,10 @@ TEST_F(Transport, ALostDaemonIsReportedOnceAndQuitStillWorks) {
 }
 
 TEST_F(Transport, AMissingCloseConfirmationStillQuits) {
-  Launch({"224.5.6.11", "7440", "1"}, {"KRT_NO_CLOSE_CONF=1"});
+  // A fourth argument names the daemon's port.
+  Launch({"224.5.6.11", "7440", "1", "5100"}, {"KRT_NO_CLOSE_CONF=1"});
   ASSERT_TRUE(WaitForDaemonLog(log, "joined", 15000)) << tavo.Stderr();
+  EXPECT_NE(DaemonLogLines(log)[0].find(" 5100"), std::string::npos) << ReadFile(log);
   ASSERT_NO_FATAL_FAILURE(Quit());
   EXPECT_EQ(tavo.Wait(15000), 0) << tavo.Stderr();
   EXPECT_NE(tavo.Stderr().find("KRT::Close() : could not read krt socket: Connection timed out\n"),
