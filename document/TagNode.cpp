@@ -19,8 +19,11 @@ bool IsBlank(char c) { return c == ' ' || c == '\n'; }
 
 // Keys whose values may be quoted to hold blanks and '='.
 bool IsQuotingKey(const char* begin, const char* end) {
-  std::string key(begin, end);
-  return key == "name" || key == "template" || key == "formel";
+  auto is = [&](const char* key) {
+    size_t n = strlen(key);
+    return static_cast<size_t>(end - begin) == n && memcmp(begin, key, n) == 0;
+  };
+  return is("name") || is("template") || is("formel");
 }
 
 bool Quoted(const char* begin, const char* end) {

@@ -78,6 +78,7 @@ void Collect(TavoDrawList* layer, std::vector<DrawObject*>* doomed) {
 // every group goes before the members that are destroyed with it.
 void DestroyOnce(const std::vector<DrawObject*>& doomed) {
   std::unordered_map<DrawObject*, int> groupsHolding;  // object -> doomed groups holding it
+  groupsHolding.reserve(doomed.size());
   std::vector<DrawObject*> order;
   for (DrawObject* object : doomed)
     if (groupsHolding.emplace(object, 0).second) order.push_back(object);
