@@ -11,19 +11,13 @@
 
 namespace {
 
-class DisplayListTest : public ::testing::Test {
+class DisplayListTest : public StandInTest {
  protected:
-  void SetUp() override {
-    UseTestGroups();
-    DrawLog().clear();
-    DrawWindow = 0;
-    DrawPixmap = 0;
-  }
   // A box numbered n, placed at position p (0: unplaced).
-  TestBox* Box(int n, int p = 0) {
-    boxes.emplace_back(new TestBox(0, 0, 10, 10, 1, n));
-    boxes.back()->position = p;
-    return boxes.back().get();
+  TestBox* Placed(int n, int p) {
+    TestBox* box = Box(n);
+    box->position = p;
+    return box;
   }
   // Numbers from bottom to top, each with its position: "1@1 2@2".
   static std::string Stack(const DisplayList& list) {
@@ -37,7 +31,6 @@ class DisplayListTest : public ::testing::Test {
     }
     return out;
   }
-  std::vector<std::unique_ptr<TestBox>> boxes;
 };
 
 TEST_F(DisplayListTest, UnplacedObjectsGoOnTopInOrder) {
@@ -66,7 +59,7 @@ TEST_F(DisplayListTest, PlacedObjectsGoByTheirPosition) {
   for (const Case& c : cases) {
     DisplayList list;
     int n = 0;
-    for (int p : c.positions) list.Insert(Box(++n, p));
+    for (int p : c.positions) list.Insert(Placed(++n, p));
     EXPECT_EQ(Stack(list), c.stack);
     EXPECT_EQ(list.lastPosition, c.lastPosition);
   }
@@ -74,8 +67,8 @@ TEST_F(DisplayListTest, PlacedObjectsGoByTheirPosition) {
 
 TEST_F(DisplayListTest, RenumberKeepsLastPosition) {
   DisplayList list;
-  list.Insert(Box(1, 5));
-  list.Insert(Box(2, 1));
+  list.Insert(Placed(1, 5));
+  list.Insert(Placed(2, 1));
   list.lastPosition = 1;
   list.Renumber();
   EXPECT_EQ(Stack(list), "2@1 1@2");
@@ -174,8 +167,8 @@ TEST_F(DisplayListTest, GroupMembersGoInBeforeTheirGroup) {
 }
 
 TEST_F(DisplayListTest, InsertOverlaysTakesLayerZeroOfEachOverlay) {
-  TestBox* a = Box(1, 3);
-  TestBox* b = Box(2, 1);
+  TestBox* a = Placed(1, 3);
+  TestBox* b = Placed(2, 1);
   TestBox* c = Box(3);
   TestBox* d = Box(4);
   TestBox* unused = Box(5);

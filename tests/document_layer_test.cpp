@@ -8,24 +8,13 @@
 
 namespace {
 
-class LayerTest : public ::testing::Test {
+class LayerTest : public StandInTest {
  protected:
-  void SetUp() override {
-    UseTestGroups();
-    DrawLog().clear();
-    DrawWindow = 0;
-    DrawPixmap = 0;
-  }
-  TestBox* Box(int n, int x = 0, int y = 0, int w = 10, int h = 10) {
-    boxes.emplace_back(new TestBox(x, y, w, h, 1, n));
-    return boxes.back().get();
-  }
   static std::vector<int> Numbers(const TavoDrawList& layer) {
     std::vector<int> numbers;
     layer.ForEach([&](void* e) { numbers.push_back(static_cast<DrawObject*>(e)->number); });
     return numbers;
   }
-  std::vector<std::unique_ptr<TestBox>> boxes;
 };
 
 TEST_F(LayerTest, RemoveTakesTheFirstOccurrenceAndKeepsTheObject) {

@@ -14,20 +14,7 @@
 
 namespace {
 
-class PageTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    UseTestGroups();
-    DrawLog().clear();
-    DrawWindow = 0;
-    DrawPixmap = 0;
-  }
-  TestBox* Box(int n, int x = 0, int y = 0, int w = 10, int h = 10) {
-    boxes.emplace_back(new TestBox(x, y, w, h, 1, n));
-    return boxes.back().get();
-  }
-  std::vector<std::unique_ptr<TestBox>> boxes;
-};
+using PageTest = StandInTest;
 
 // An overlay with the given objects in layer 0, hidden as read.
 TavoOverlay* OverlayOf(std::vector<DrawObject*> objects) {

@@ -3,7 +3,9 @@
 // that holds members the way the real group does.
 #pragma once
 #include <X11/Xlib.h>
+#include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "document/GroupMembers.h"
@@ -97,3 +99,20 @@ inline void UseTestGroups() {
     return static_cast<TestGroup*>(group)->members.data();
   });
 }
+
+// A fixture with stand-in groups in use, nothing to draw on, an empty draw
+// log, and boxes that it owns.
+class StandInTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseTestGroups();
+    DrawLog().clear();
+    DrawWindow = 0;
+    DrawPixmap = 0;
+  }
+  TestBox* Box(int n, int x = 0, int y = 0, int w = 10, int h = 10) {
+    boxes.emplace_back(new TestBox(x, y, w, h, 1, n));
+    return boxes.back().get();
+  }
+  std::vector<std::unique_ptr<TestBox>> boxes;
+};
