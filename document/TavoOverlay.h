@@ -55,4 +55,9 @@ class TavoOverlayList : public TavoList {
 
   void ReadFrom(TagNode* element, const char* directory);
   TavoOverlay* Overlay(int position) const { return static_cast<TavoOverlay*>(At(position)); }
+  // The first layer node of the current overlay page, or null.
+  ListNode* CurrentLayerNodes() const {
+    TavoOverlay* overlay = Overlay(current);
+    return overlay ? overlay->Head() : nullptr;
+  }
 };
