@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "document/TavoPageList.h"
 #include "objects/DrawContext.h"
+#include "objects/TavoPointer.h"
 #include "receiver/AppShell.h"
 #include "receiver/Globals.h"
 #include "receiver/GroupSession.h"
@@ -67,7 +69,7 @@ int TavoMain(int argc, char** argv) {
     args.krtport = argc == 5 ? std::atoi(argv[4]) : 5000;
   }
 
-  // [document] TheDocument = a new default document
+  TheDocument = new TavoPageList();
 
   TheAppShell = new AppShell(argc, argv, 612, 792, 1);
   AppShell& app = *TheAppShell;
@@ -99,7 +101,7 @@ int TavoMain(int argc, char** argv) {
 
   SetDrawTarget(display, XtWindow(DrawingAreaWidget));
 
-  // [telepointer] build the pointer's image
+  TheDocument->pointer->BuildImage();
   XtAppAddInput(app.appContext, TheGroupSession->daemonSocket,
                 reinterpret_cast<XtPointer>(XtInputReadMask), DaemonInputCB, nullptr);
   XtAppAddInput(app.appContext, TheGroupSession->multicastSocket,

@@ -116,13 +116,13 @@ bool Xdotool(const std::vector<std::string>& args) {
 
 bool ClickAt(unsigned long window, int x, int y) {
   std::string w = std::to_string(window);
-  return Xdotool({"mousemove", "--sync", "--window", w, std::to_string(x), std::to_string(y),
-                  "click", "1"});
+  // No --sync: it stalls when the pointer is already at the target.
+  return Xdotool({"mousemove", "--window", w, std::to_string(x), std::to_string(y), "click", "1"});
 }
 
 bool TypeAndReturn(unsigned long window, const std::string& text) {
   std::string w = std::to_string(window);
   // Focus follows the pointer: it must stay over the field while typing.
-  return Xdotool({"mousemove", "--sync", "--window", w, "5", "5"}) &&
+  return Xdotool({"mousemove", "--window", w, "5", "5"}) &&
          Xdotool({"type", "--delay", "20", text}) && Xdotool({"key", "Return"});
 }
