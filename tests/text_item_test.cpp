@@ -1,0 +1,370 @@
+// Text items: measuring, drawing at their own scale, zoomed and too small to
+// read, the element, PostScript, the creation record, copies and state.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "document/PaperGlobals.h"
+#include "objects/DrawContext.h"
+#include "receiver/MessageRecord.h"
+#include "receiver/Palette.h"
+#include "tests/harness/DrawTarget.h"
+#include "tests/harness/TextFonts.h"
+#include "text/FontCache.h"
+#include "text/TextItem.h"
+
+namespace {
+
+class TextItemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(target.Open());
+    CountXErrors();
+    UseFontMap(nullptr);
+  }
+  void TearDown() override {
+    target.Sync();
+    EXPECT_EQ(XErrorCount(), 0);
+    target.Close();
+  }
+  XFontStruct* Times(float size) {
+    return CachedFontInfo(LoadFont(target.display, "Times-Roman", size));
+  }
+  // The ink of an area, the same on the window and on the pixmap.
+  InkBox Ink(int x, int y, int w, int h) {
+    target.Sync();
+    InkBox onWindow = InkIn(target.display, target.window, x, y, w, h, target.white);
+    InkBox onPixmap = InkIn(target.display, target.pixmap, x, y, w, h, target.white);
+    EXPECT_EQ(onWindow, onPixmap);
+    return onPixmap;
+  }
+  InkBox Ink() { return Ink(0, 0, target.width, target.height); }
+  DrawTarget target;
+};
+
+TEST_F(TextItemTest, MeasuresAndDrawsEachLineOneLineHeightApart) {
+  TextItem item(50, 60, 5, 3, 0, 0, "H\nT", 3, 20.0f, "Times-Roman", 7, 7, 1.0f);
+  XFontStruct* font = Times(20.0f);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(item.fontId, font->fid);
+  EXPECT_EQ(item.ascent, font->max_bounds.ascent);
+  EXPECT_EQ(item.descent, font->max_bounds.descent);
+  int lh = item.ascent + item.descent;
+  EXPECT_EQ(item.lineHeight, lh);
+  EXPECT_EQ(item.textWidth, std::max(XTextWidth(font, "H", 1), XTextWidth(font, "T", 1)));
+  EXPECT_EQ(item.textHeight, 2 * lh);
+  EXPECT_EQ(item.width, 0);  // the base box stays empty
+  EXPECT_EQ(item.height, 0);
+
+  item.Draw(1.0f, 0, 0);
+  // Rows above the first baseline hold the first line only.
+  EXPECT_EQ(Ink(0, 0, target.width, 63), TextInk(font, 55, 63, "H"));
+  EXPECT_EQ(Ink(0, 63, target.width, target.height - 63), TextInk(font, 55, 63 + lh, "T"));
+  EXPECT_EQ(target.Count(target.pixmap, 0, 0, target.width, target.height, PixelTable[0]) > 0, true);
+
+  target.Clear();
+  item.Draw(1.0f, 10, 20);  // offsets after the scaling
+  EXPECT_EQ(Ink(0, 0, target.width, 83), TextInk(font, 65, 83, "H"));
+}
+
+TEST_F(TextItemTest, OwnScaleDrawsWithItsOwnFontAtScaledPlaces) {
+  TextItem item(30, 40, 2, 1, 0, 2, "Hi", 2, 10.0f, "Times-Roman", -1, -1, 2.0f);
+  XFontStruct* font = Times(20.0f);
+  EXPECT_EQ(item.fontId, font->fid);
+  item.Draw(2.0f, 0, 0);
+  InkBox expected = TextInk(font, 64, 82, "Hi");
+  EXPECT_EQ(Ink(), expected);
+  EXPECT_GT(target.Count(target.pixmap, 0, 0, target.width, target.height, PixelTable[2]), 0);
+  EXPECT_EQ(item.zoomFontId, 0u);
+  // Zoom 1.0 draws the same way, whatever the scale.
+  target.Clear();
+  item.Draw(1.0f, 0, 0);
+  EXPECT_EQ(Ink(), expected);
+}
+
+TEST_F(TextItemTest, ZoomedDrawingUsesTheFontForTheZoom) {
+  TextItem item(30, 40, 3, 2, 0, 0, "H\nT", 3, 10.0f, "Times-Roman", -1, -1, 1.0f);
+  int lh = item.lineHeight;
+  item.Draw(2.0f, 5, 6);
+  XFontStruct* twice = Times(20.0f);
+  EXPECT_EQ(item.zoomFontId, twice->fid);
+  // Page values and offsets are scaled one by one, then the shift added.
+  int left = 60 + 5 + 6, base = 80 + 6 + 4;
+  EXPECT_EQ(Ink(0, 0, target.width, base), TextInk(twice, left, base, "H"));
+  int second = (40 + lh) * 2 + 6 + 4;
+  EXPECT_EQ(Ink(0, base, target.width, target.height - base), TextInk(twice, left, second, "T"));
+
+  target.Clear();
+  item.Draw(3.0f, 0, 0);
+  XFontStruct* thrice = Times(30.0f);
+  EXPECT_EQ(item.zoomFontId, thrice->fid);
+  EXPECT_NE(item.zoomFontId, twice->fid);
+  EXPECT_EQ(Ink(0, 0, target.width, 126), TextInk(thrice, 99, 126, "H"));
+}
+
+TEST_F(TextItemTest, TextTooSmallToReadIsABoxOnTheBaseline) {
+  TextItem item(100, 100, 10, 20, 0, 4, "Hello, wide world\nsecond line", 29, 12.0f,
+                "Times-Roman", -1, -1, 1.0f);
+  for (float zoom : {0.1f, 0.125f}) {
+    target.Clear();
+    item.Draw(zoom, 3, 4);
+    int left = static_cast<int>(100 * zoom) + 3 + static_cast<int>(10 * zoom);
+    int top = static_cast<int>(100 * zoom) + 4 + static_cast<int>(20 * zoom);
+    int w = static_cast<int>(item.textWidth * zoom), h = static_cast<int>(item.textHeight * zoom);
+    ASSERT_GT(w * h, 0);
+    target.Sync();
+    EXPECT_EQ(target.Count(target.pixmap, left, top, w, h, PixelTable[4]), w * h) << zoom;
+    EXPECT_EQ(target.CountAll(target.pixmap, PixelTable[4]), w * h) << zoom;
+    EXPECT_EQ(target.CountAll(target.window, PixelTable[4]), w * h) << zoom;
+    EXPECT_EQ(item.zoomFontId, 0u);
+  }
+  target.Clear();
+  item.Draw(0.2f, 0, 0);  // 2.4 pixels: text again
+  EXPECT_EQ(item.zoomFontId, LoadFont(target.display, "Times-Roman", 12.0f * 0.2f));
+}
+
+TEST_F(TextItemTest, ItemsWithoutTextDrawWriteAndPrintNothing) {
+  TextItem none(10, 20, 0, 0, 0, 0, nullptr, 0, 12.7f, "Times-Roman", -1, -1, 1.0f);
+  EXPECT_FALSE(none.text.has_value());
+  EXPECT_EQ(none.textWidth, 0);
+  EXPECT_EQ(none.textHeight, 12);  // the size, truncated
+  EXPECT_GT(none.lineHeight, 0);
+  TextItem empty(10, 40, 0, 0, 0, 0, "abc", 0, 12.0f, "Times-Roman", -1, -1, 1.0f);
+  EXPECT_EQ(*empty.text, "");
+  TextItem negative(10, 60, 0, 0, 0, 0, "abc", -5, 12.0f, "Times-Roman", -1, -1, 1.0f);
+  EXPECT_EQ(negative.length, 0);
+  EXPECT_EQ(*negative.text, "");
+  for (TextItem* item : {&none, &empty, &negative}) {
+    item->Draw(1.0f, 0, 0);
+    item->Draw(2.0f, 0, 0);
+    item->DrawShape(0, 0, 1.0f);
+  }
+  EXPECT_TRUE(Ink().Empty());
+  EXPECT_EQ(WrittenText([&](FILE* f) { none.Write(f); }), "");
+  EXPECT_EQ(WrittenText([&](FILE* f) { none.WriteTemplate(f); }), "");
+  EXPECT_EQ(WrittenText([&](FILE* f) { none.WritePostScript(f); }), "");
+  // A length shorter than the string keeps that many characters.
+  TextItem cut(10, 20, 0, 0, 0, 0, "abcdef", 3, 12.0f, "Times-Roman", -1, -1, 1.0f);
+  EXPECT_EQ(*cut.text, "abc");
+}
+
+TEST_F(TextItemTest, FarOffLinesAreNotWrappedOntoThePage) {
+  TextItem right(65536 + 20, 50, 0, 0, 0, 0, "H", 1, 20.0f, "Times-Roman", -1, -1, 1.0f);
+  TextItem below(20, 65536 + 50, 0, 0, 0, 0, "H", 1, 20.0f, "Times-Roman", -1, -1, 1.0f);
+  TextItem huge(INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, 0, "H\nH", 3, 20.0f, "Times-Roman",
+                -1, -1, 1.0f);
+  for (TextItem* item : {&right, &below, &huge}) {
+    item->Draw(1.0f, 0, 0);
+    item->Draw(2.0f, INT_MIN, INT_MIN);
+    item->Draw(0.01f, 0, 0);
+    item->DrawShape(INT_MAX, INT_MAX, 3.0f);
+  }
+  EXPECT_TRUE(Ink().Empty());
+}
+
+TEST_F(TextItemTest, MadeWithoutTargetItIsMeasuredLater) {
+  DrawPixmap = 0;
+  SetDrawTarget(target.display, 0);
+  TextItem item(20, 40, 0, 0, 0, 0, "Hi", 2, 20.0f, "Times-Roman", -1, -1, 1.0f);
+  EXPECT_EQ(item.fontId, 0u);
+  EXPECT_EQ(item.lineHeight, 0);
+  EXPECT_EQ(item.textWidth, 0);
+  EXPECT_EQ(item.textHeight, 0);
+  target.Clear();  // the targets back
+  item.Draw(1.0f, 0, 0);  // no font yet: nothing to draw with
+  EXPECT_TRUE(Ink().Empty());
+  item.ComputeMetrics();
+  EXPECT_EQ(item.fontId, Times(20.0f)->fid);
+  item.Draw(1.0f, 0, 0);
+  EXPECT_EQ(Ink(), TextInk(Times(20.0f), 20, 40, "Hi"));
+}
+
+TEST_F(TextItemTest, DrawShapeKeepsTheGCsColour) {
+  TextItem item(30, 40, 4, 6, 0, 0, "Hi", 2, 20.0f, "Times-Roman", -1, -1, 1.0f);
+  SetDrawColour(PixelTable[1]);
+  SetDrawFunction(GXcopy);
+  item.DrawShape(7, 8, 1.0f);
+  EXPECT_EQ(Ink(), TextInk(Times(20.0f), 41, 54, "Hi"));
+  EXPECT_GT(target.CountAll(target.pixmap, PixelTable[1]), 0);
+  EXPECT_EQ(target.CountAll(target.pixmap, PixelTable[0]), 0);
+  target.Clear();
+  SetDrawColour(PixelTable[1]);
+  item.DrawShape(7, 8, 2.0f);  // the item's own font at scaled places
+  EXPECT_EQ(Ink(), TextInk(Times(20.0f), 68 + 7, 92 + 8, "Hi"));
+}
+
+TEST_F(TextItemTest, ElementEscapesOpeningBrackets) {
+  TextItem item(10, 20, 3, -4, 2, 5, "a<b\nc", 5, 12.5f, "Helvetica", -1, -1, 1.0f);
+  const char* element =
+      "<TEXTITEM x=10 y=20 offx=3 offy=-4 line=2 font=Helvetica size=12.500000 ccolor=5>\n"
+      "a\\<b\nc\n</TEXTITEM>\n";
+  EXPECT_EQ(WrittenText([&](FILE* f) { item.Write(f); }), element);
+  EXPECT_EQ(WrittenText([&](FILE* f) { item.WriteTemplate(f); }), element);
+}
+
+TEST_F(TextItemTest, PostScriptEscapesAndMovesToEachLine) {
+  PaperHeight = 842;
+  TextItem item(100, 200, 5, 10, 0, 3, "(a\\b)\xE9\xE8\n\xC4x\xFF\nz", 13, 12.7f, "Times-Roman", -1,
+                -1, 1.0f);
+  int lh = item.lineHeight;
+  std::string expected =
+      "/Times-Roman /QPLTimes-Roman QPLvec ReEncode\n"
+      "/QPLTimes-Roman findfont 12 scalefont setfont newpath c3 105 632 moveto "
+      "(\\(a\\\\b\\)\\330\\331) show 105 " +
+      std::to_string(632 - lh) + " moveto (\\321x\xFF) show 105 " + std::to_string(632 - 2 * lh) +
+      " moveto (z) show stroke\n";
+  EXPECT_EQ(WrittenText([&](FILE* f) { item.WritePostScript(f); }), expected);
+
+  // Every accented letter that the prologue's vector or the standard
+  // encoding places.
+  const char letters[] = "\xC4\xD6\xDC\xE0\xE2\xE4\xE7\xE8\xE9\xEA\xF1\xF4\xF6\xFC\xDF\xD8\xF8\xE5";
+  TextItem accents(0, 0, 0, 0, 0, 0, letters, 18, 10.0f, "Courier", -1, -1, 1.0f);
+  PaperHeight = 792;
+  EXPECT_EQ(WrittenText([&](FILE* f) { accents.WritePostScript(f); }),
+            "/Courier /QPLCourier QPLvec ReEncode\n"
+            "/QPLCourier findfont 10 scalefont setfont newpath c0 0 792 moveto "
+            "(\\321\\322\\323\\324\\325\\326\\327\\331\\330\\332\\333\\334\\335\\336\\373\\351\\371"
+            "\xE5) show stroke\n");
+
+  // Page values at the ends of the int range print as they add up.
+  TextItem far(INT_MAX, INT_MIN, INT_MAX, INT_MAX, 0, 0, "a", 1, 10.0f, "Courier", -1, -1, 1.0f);
+  EXPECT_EQ(WrittenText([&](FILE* f) { far.WritePostScript(f); }),
+            "/Courier /QPLCourier QPLvec ReEncode\n"
+            "/QPLCourier findfont 10 scalefont setfont newpath c0 4294967294 793 moveto (a) show "
+            "stroke\n");
+}
+
+TEST_F(TextItemTest, CreationRecordByteForByte) {
+  TextItem item(640, 512, 128, 256, 3, 6, "not carried", 11, 14.5f, "Courier", 21, 20, 1.0f);
+  int length = 0;
+  std::unique_ptr<MessageRecord> record(item.Encode(4, &length));
+  EXPECT_EQ(length, 140);
+  std::vector<unsigned char> expected = RecordWords(140, {{12, 3},
+                                                          {20, 21},
+                                                          {24, 13},
+                                                          {32, 4},
+                                                          {36, 0x3F000000},  // 0.5
+                                                          {40, 0x3F000000},  // 0.5
+                                                          {44, 0x3DCCCCCD},  // 0.1
+                                                          {48, 0x3E800000},  // 0.25
+                                                          {52, 20},
+                                                          {56, 3},
+                                                          {60, 6},
+                                                          {132, 0x41680000}});  // 14.5
+  std::memcpy(&expected[64], "Courier", 7);
+  EXPECT_EQ(record->bytes, expected);
+
+  // A font name longer than its field is cut to 63 characters.
+  std::string longName(100, 'F');
+  TextItem named(0, 0, 0, 0, 0, 0, "x", 1, 10.0f, longName.c_str(), 1, 1, 1.0f);
+  record.reset(named.Encode(0, &length));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&record->bytes[64])), std::string(63, 'F'));
+  EXPECT_EQ(record->bytes[127], 0);
+  EXPECT_EQ(record->bytes[132], 0x41);  // the size still in its place
+}
+
+TEST_F(TextItemTest, CloneIsMadeAtThePlainSize) {
+  TextItem item(10, 20, 3, 4, 2, 5, "Hi\nthere", 8, 10.0f, "Times-Roman", 9, 8, 2.0f);
+  item.position = 5;
+  item.selection = 1;
+  item.visible = 0;
+  std::unique_ptr<TextItem> copy(item.Clone());
+  EXPECT_EQ(copy->GetType(), 110);
+  EXPECT_EQ(copy->x, 10);
+  EXPECT_EQ(copy->y, 20);
+  EXPECT_EQ(copy->offx, 3);
+  EXPECT_EQ(copy->offy, 4);
+  EXPECT_EQ(copy->line, 2);
+  EXPECT_EQ(copy->fcolor, 5);
+  EXPECT_EQ(*copy->text, "Hi\nthere");
+  EXPECT_EQ(copy->length, 8);
+  EXPECT_EQ(copy->size, 10.0f);
+  EXPECT_EQ(copy->font, "Times-Roman");
+  EXPECT_EQ(copy->number, 9);
+  EXPECT_EQ(copy->textNumber, 8);
+  EXPECT_EQ(copy->scale, 1.0f);
+  EXPECT_EQ(copy->fontId, Times(10.0f)->fid);
+  EXPECT_NE(copy->fontId, item.fontId);
+  EXPECT_EQ(copy->position, 0);
+  EXPECT_EQ(copy->selection, 0);
+  EXPECT_EQ(copy->visible, 1);
+  EXPECT_EQ(copy->next, nullptr);
+  TextItem none(1, 2, 0, 0, 0, 0, nullptr, 0, 10.0f, "Times-Roman", 3, 3, 1.0f);
+  std::unique_ptr<TextItem> noneCopy(none.Clone());
+  EXPECT_FALSE(noneCopy->text.has_value());
+}
+
+TEST_F(TextItemTest, SwapStateExchangesOffsetsColourSizeFontAndText) {
+  TextItem item(10, 20, 1, 2, 0, 3, "old", 3, 20.0f, "Times-Roman", -1, -1, 2.0f);
+  StateRecord state;
+  state.x = 7;
+  state.y = 8;
+  state.fcolor = 9;
+  state.size = 4.0f;
+  state.font = "Courier";
+  state.text = "brand new";
+  std::unique_ptr<StateRecord> old(item.SwapState(&state));
+  EXPECT_EQ(old->x, 1);
+  EXPECT_EQ(old->y, 2);
+  EXPECT_EQ(old->fcolor, 3);
+  EXPECT_EQ(old->size, 20.0f);
+  EXPECT_EQ(old->font, "Times-Roman");
+  EXPECT_EQ(old->text, "old");
+  EXPECT_EQ(item.offx, 7);
+  EXPECT_EQ(item.offy, 8);
+  EXPECT_EQ(item.fcolor, 9);
+  EXPECT_EQ(item.size, 10.0f);  // raised to 10
+  EXPECT_EQ(item.font, "Courier");
+  EXPECT_EQ(*item.text, "brand new");
+  EXPECT_EQ(item.length, 9);
+  // Reloaded at the plain size, not times the scale.
+  Font courier = LoadFont(target.display, "Courier", 10.0f);
+  EXPECT_EQ(item.fontId, courier);
+  XFontStruct* info = CachedFontInfo(courier);
+  EXPECT_EQ(item.textWidth, XTextWidth(info, "brand new", 9));
+  EXPECT_EQ(item.lineHeight, info->max_bounds.ascent + info->max_bounds.descent);
+
+  // Back again: the old values return.
+  std::unique_ptr<StateRecord> back(item.SwapState(old.get()));
+  EXPECT_EQ(*item.text, "old");
+  EXPECT_EQ(item.size, 20.0f);
+  EXPECT_EQ(back->size, 10.0f);
+
+  // No record: nothing changes. An item without text keeps none when the
+  // record brings an empty one.
+  std::unique_ptr<StateRecord> same(item.SwapState(nullptr));
+  EXPECT_EQ(same->text, "old");
+  EXPECT_EQ(item.offx, 1);
+  TextItem none(0, 0, 0, 0, 0, 0, nullptr, 0, 12.0f, "Times-Roman", -1, -1, 1.0f);
+  StateRecord empty;
+  empty.size = 12.0f;
+  empty.font = "Times-Roman";
+  std::unique_ptr<StateRecord> unchanged(none.SwapState(&empty));
+  EXPECT_FALSE(none.text.has_value());
+}
+
+TEST_F(TextItemTest, ScaledRectUsesTheMeasuredSize) {
+  TextItem item(10, 20, 0, 0, 0, 0, "Hello", 5, 20.0f, "Times-Roman", -1, -1, 1.0f);
+  int sx, sy, sw, sh;
+  item.GetScaledRect(1.5f, &sx, &sy, &sw, &sh);
+  EXPECT_EQ(sx, 15);
+  EXPECT_EQ(sy, 30);
+  EXPECT_EQ(sw, static_cast<int>(item.textWidth * 1.5f));
+  EXPECT_EQ(sh, static_cast<int>(item.textHeight * 1.5f));
+  // The shared box still works on the empty base box.
+  int x1, y1, x2, y2;
+  item.GetBBox(&x1, &y1, &x2, &y2);
+  EXPECT_EQ(x1, 5);
+  EXPECT_EQ(y1, 15);
+  EXPECT_EQ(x2, 15);
+  EXPECT_EQ(y2, 25);
+  item.Move(5, -5);
+  EXPECT_EQ(item.x, 15);
+  EXPECT_EQ(item.y, 15);
+  EXPECT_EQ(item.offx, 0);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// One run of text in one font, size and colour; a Text chains its items and
+// places them line by line.
+#pragma once
+#include <X11/Xlib.h>
+
+#include <optional>
+#include <string>
+
+#include "objects/DrawObject.h"
+
+class TextItem : public ColoredObject {
+ public:
+  TextItem(int x, int y, int offx, int offy, int line, int colour, const char* text, int length,
+           float size, const char* font, int number, int textNumber, float scale);
+
+  TextItem* Clone() override;
+  int GetType() override { return TYPE_TEXT_ITEM; }
+  void Write(FILE* out) override;
+  void WritePostScript(FILE* out) override;
+  MessageRecord* Encode(int page, int* length) override;
+
+  void Draw(float zoom, int dx, int dy) override;
+  void DrawShape(int dx, int dy, float zoom) override;
+  StateRecord* SwapState(StateRecord* state) override;
+  void GetScaledRect(float zoom, int* sx, int* sy, int* sw, int* sh) override;
+  void WriteTemplate(FILE* out) override;
+
+  // Loads the font for size x scale and measures the text with it; does
+  // nothing while the drawing context has no target.
+  virtual void ComputeMetrics();
+
+  // The characters, or null for an item without text.
+  const char* Chars() const { return text ? text->c_str() : nullptr; }
+
+  std::optional<std::string> text;  // may hold line feeds; none: no text
+  std::string font;                 // PostScript font name
+  int offx = 0;        // gap before the text, page pixels
+  int offy = 0;        // shift of every baseline, page pixels
+  int textWidth = 0;   // widest line in the item's font (the base width stays 0)
+  int textHeight = 0;  // lines x lineHeight (the base height stays 0)
+  int textNumber = -1;
+  int line = 0;        // line number within the owning Text
+  int length = 0;      // characters the text was made for
+  Font fontId = 0;     // the font for size x scale
+  Font zoomFontId = 0;  // the font of the last zoomed drawing
+  float size = 0.0f;
+  int lineHeight = 0;
+  int ascent = 0;
+  int descent = 0;
+  float scale = 1.0f;  // the zoom at which fontId and the measures were made
+  TextItem* next = nullptr;
+  TextItem* prev = nullptr;
+
+ private:
+  void Measure(float fontSize);
+};
