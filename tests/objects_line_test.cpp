@@ -30,11 +30,6 @@ class LineDrawTest : public ::testing::Test {
   int Blue(Drawable d, int x, int y, int w, int h) {
     return target.Count(d, x, y, w, h, PixelTable[4]);
   }
-  int LineWidthOfGC() {
-    XGCValues values;
-    XGetGCValues(target.display, DrawPixmapGC, GCLineWidth, &values);
-    return values.line_width;
-  }
   std::string Row(int x, int y, int n) {
     return PixelRun(target, target.pixmap, x, y, n, PixelTable[4]);
   }
@@ -79,15 +74,15 @@ TEST_F(LineDrawTest, DiagonalFollowsOriAndNegativeSizes) {
 TEST_F(LineDrawTest, WidthsAtZoom) {
   Line zero = MakeLine(20, 50, 100, 0, 1, 0, 0, 0);
   zero.Draw(1.0f, 0, 0);  // the stored width, 0 included
-  EXPECT_EQ(LineWidthOfGC(), 0);
+  EXPECT_EQ(PixmapLineWidth(target), 0);
   Line thin = MakeLine(20, 50, 100, 0, 1, 1, 0, 0);
   thin.Draw(0.5f, 0, 0);  // trunc(0.5) raised to 1
-  EXPECT_EQ(LineWidthOfGC(), 1);
+  EXPECT_EQ(PixmapLineWidth(target), 1);
   target.Clear();
   Line negative = MakeLine(20, 50, 100, 0, 1, -3, 0, 0);
   negative.Draw(1.0f, 0, 0);  // X would read -3 as a huge width
   target.Sync();
-  EXPECT_EQ(LineWidthOfGC(), 0);
+  EXPECT_EQ(PixmapLineWidth(target), 0);
   EXPECT_EQ(Blue(target.pixmap, 0, 0, target.width, 40), 0);
 }
 
@@ -169,7 +164,7 @@ TEST_F(LineDrawTest, DashedShaftSolidHead) {
 TEST_F(LineDrawTest, ZoomedHeadsAreOnePixelWide) {
   MakeLine(100, 100, 200, 0, 1, 8, 0, 1).Draw(0.5f, 10, 20);  // (60, 70) to (160, 70)
   target.Sync();
-  EXPECT_EQ(LineWidthOfGC(), 1);
+  EXPECT_EQ(PixmapLineWidth(target), 1);
   EXPECT_EQ(Row(61, 69, 90), std::string(90, '.'));
   EXPECT_EQ(Row(61, 70, 90), std::string(90, '#'));
   EXPECT_EQ(Row(61, 71, 90), std::string(90, '.'));
@@ -229,7 +224,7 @@ TEST_F(LineDrawTest, ShapeUsesTheGCsAsTheyAre) {
   EXPECT_EQ(target.At(target.pixmap, 75, 45), PixelTable[3]);
   EXPECT_EQ(target.At(target.window, 75, 45), PixelTable[3]);
   EXPECT_EQ(target.CountAll(target.pixmap, PixelTable[4]), 0);
-  EXPECT_EQ(LineWidthOfGC(), 1);
+  EXPECT_EQ(PixmapLineWidth(target), 1);
 }
 
 TEST(ArrowHeadTest, WorkedHeads) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "objects/DrawContext.h"
 #include "receiver/Palette.h"
 #include "tests/harness/DrawTarget.h"
 
@@ -22,4 +23,11 @@ inline std::string PixelRun(const DrawTarget& t, Drawable d, int x, int y, int n
   for (int i = 0; i < n; i++)
     run += t.At(d, down ? x : x + i, down ? y + i : y) == pixel ? '#' : '.';
   return run;
+}
+
+// The line width that the last drawing left in the pixmap's GC.
+inline int PixmapLineWidth(const DrawTarget& t) {
+  XGCValues values;
+  XGetGCValues(t.display, DrawPixmapGC, GCLineWidth, &values);
+  return values.line_width;
 }

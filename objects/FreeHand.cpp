@@ -1,0 +1,169 @@
+#include "objects/FreeHand.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "document/PaperGlobals.h"
+#include "objects/DrawContext.h"
+#include "objects/EncodeRecord.h"
+#include "objects/Handles.h"
+#include "objects/Segment.h"
+#include "objects/Targets.h"
+#include "objects/Zoom.h"
+#include "receiver/Palette.h"
+
+namespace {
+constexpr int kReach = 5;  // pixels beyond half the line width that still hit
+
+// Point coordinates are 16-bit: a move wraps as the stored value does.
+short Moved(short v, int d) {
+  return static_cast<short>(static_cast<uint16_t>(static_cast<unsigned>(v) + static_cast<unsigned>(d)));
+}
+
+// number - k without overflow.
+int NumberBefore(int number, int k) {
+  return static_cast<int>(static_cast<unsigned>(number) - static_cast<unsigned>(k));
+}
+}  // namespace
+
+XPoint* FreeHand::CopyPoints() const {
+  const int n = PointCount();
+  if (n == 0) return nullptr;
+  XPoint* copy = new XPoint[n];
+  for (int i = 0; i < n; i++) copy[i] = points[i];
+  return copy;
+}
+
+FreeHand* FreeHand::Clone() {
+  return new FreeHand(x, y, width, height, fcolor, linewidth, CopyPoints(), count, number);
+}
+
+void FreeHand::DrawSegments(float zoom, int dx, int dy, bool closed) {
+  const int n = PointCount();
+  if (n == 0) return;
+  auto scaled = [&](const XPoint& p, const XPoint& q) {
+    return Segment{ZoomShifted(p.x, zoom, dx), ZoomShifted(p.y, zoom, dy),
+                   ZoomShifted(q.x, zoom, dx), ZoomShifted(q.y, zoom, dy)};
+  };
+  for (int i = 1; i < n; i++) {
+    const Segment segment = scaled(points[i - 1], points[i]);
+    ForEachTarget([&](Drawable target, GC gc) { DrawSegmentOn(target, gc, segment); });
+  }
+  if (!closed) return;
+  const Segment closing = scaled(points[n - 1], points[0]);
+  ForEachTarget([&](Drawable target, GC gc) { DrawSegmentOn(target, gc, closing); });
+}
+
+void FreeHand::Draw(float zoom, int dx, int dy) {
+  SetDrawColour(PalettePixel(fcolor));
+  SetDrawFunction(GXcopy);
+  SetLineAttr(XLineWidth(ZoomLineWidth(linewidth, zoom)), 0, 0);
+  DrawSegments(zoom, dx, dy, false);
+}
+
+void FreeHand::DrawShape(int dx, int dy, float zoom) { DrawSegments(zoom, dx, dy, false); }
+
+void FreeHand::DrawHandles(float zoom) {
+  if (selection != 1) return;
+  const int n = PointCount();
+  std::vector<HandleCentre> centres(n);
+  for (int i = 0; i < n; i++)
+    centres[i] = {ZoomValue(points[i].x, zoom), ZoomValue(points[i].y, zoom)};
+  FillHandles(centres.data(), n, false);
+}
+
+void FreeHand::Move(int dx, int dy) {
+  x = SaturateInt(static_cast<long long>(x) + dx);
+  y = SaturateInt(static_cast<long long>(y) + dy);
+  for (int i = 0, n = PointCount(); i < n; i++) {
+    points[i].x = Moved(points[i].x, dx);
+    points[i].y = Moved(points[i].y, dy);
+  }
+}
+
+// Near one of the segments; beyond the two ends of a segment only its
+// neighbours count.
+int FreeHand::Contains(int px, int py) {
+  const double qx = px, qy = py;
+  const double reach = linewidth / 2 + kReach;
+  for (int i = 0, n = PointCount(); i + 1 < n; i++) {
+    const double ax = points[i].x, ay = points[i].y;
+    const double bx = points[i + 1].x, by = points[i + 1].y;
+    double t;
+    if (ax != bx) {
+      t = ((qx - ax) * (bx - ax) + (qy - ay) * (by - ay)) /
+          ((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+    } else if (ay != by) {
+      t = (qy - ay) / (by - ay);
+    } else {
+      continue;  // a segment of length 0
+    }
+    if (t < 0.0 || t > 1.0) continue;
+    const double fx = ax + t * (bx - ax) - qx, fy = ay + t * (by - ay) - qy;
+    if (std::sqrt(fx * fx + fy * fy) <= reach) return 1;
+  }
+  return 0;
+}
+
+StateRecord* FreeHand::SwapPointState(StateRecord* state, bool withLineWidth) {
+  StateRecord* previous = new StateRecord;
+  previous->x = x;
+  previous->y = y;
+  previous->fcolor = fcolor;
+  if (withLineWidth) previous->linewidth = linewidth;
+  if (!state) return previous;
+  Move(SaturateInt(static_cast<long long>(state->x) - x),
+       SaturateInt(static_cast<long long>(state->y) - y));
+  x = state->x;
+  y = state->y;
+  fcolor = state->fcolor;
+  if (withLineWidth) linewidth = state->linewidth;
+  return previous;
+}
+
+StateRecord* FreeHand::SwapState(StateRecord* state) { return SwapPointState(state, true); }
+
+void FreeHand::WriteElement(FILE* out, const char* name, bool withStyle) {
+  std::fprintf(out, "<%s x=%d y=%d width=%d height=%d fcolor=%d count=%d linewidth=%d", name, x, y,
+               width, height, fcolor, count, linewidth);
+  if (withStyle) std::fprintf(out, " linestyle=%d", linestyle);
+  std::fprintf(out, " position=%d>\n", position);
+  for (int i = 0, n = PointCount(); i < n; i++)
+    std::fprintf(out, "<pt x=%d y=%d></pt>\n", points[i].x, points[i].y);
+  std::fprintf(out, "</%s>\n", name);
+}
+
+void FreeHand::Write(FILE* out) { WriteElement(out, "FREEHAND", false); }
+
+void FreeHand::WriteTemplate(FILE* out) { Write(out); }
+
+void FreeHand::WritePostScriptPath(FILE* out, const char* caps, const char* paint) {
+  std::fprintf(out, "newpath %d %d moveto c%d %s %d setlinewidth ", points[0].x,
+               PaperHeight - points[0].y, fcolor, caps, linewidth);
+  for (int i = 1, n = PointCount(); i < n; i++)
+    std::fprintf(out, "%d %d lineto ", points[i].x, PaperHeight - points[i].y);
+  std::fputs(paint, out);
+}
+
+void FreeHand::WritePostScript(FILE* out) {
+  if (PointCount() == 0) return;
+  std::fputs("[] 0 setdash \n ", out);
+  WritePostScriptPath(out, "1 setlinecap 1 setlinejoin", "stroke\n");
+}
+
+MessageRecord* FreeHand::EncodePoints(int code, size_t size, int word40, int word56, int page,
+                                      int* length) {
+  MessageRecord* record = NewEncodedRecord(size, KIND_OBJECT, number, code, page, length);
+  record->PutWord(36, fcolor);
+  record->PutWord(40, word40);
+  record->PutWord(44, linewidth);
+  record->PutWord(48, NumberBefore(number, count));
+  record->PutWord(52, NumberBefore(number, 1));
+  if (size >= 60) record->PutWord(56, word56);
+  return record;
+}
+
+MessageRecord* FreeHand::Encode(int page, int* length) {
+  return EncodePoints(TYPE_FREEHAND, 56, 0, 0, page, length);
+}

@@ -1,0 +1,59 @@
+// A freehand stroke: a solid open polyline through a list of points. The
+// other point-list objects derive from it and share its points, its
+// moving, its handles and most of its writing.
+#pragma once
+#include <X11/Xlib.h>
+
+#include "objects/DrawObject.h"
+
+class FreeHand : public OutLineObject {
+ public:
+  // Takes the array (allocated with new[]) without copying it.
+  FreeHand(int x, int y, int width, int height, int fcolor, int linewidth, XPoint* points,
+           int count, int number)
+      : OutLineObject(x, y, width, height, fcolor, linewidth, 0, number),
+        count(count),
+        points(points) {}
+  ~FreeHand() override { delete[] points; }
+  FreeHand(const FreeHand&) = delete;
+  FreeHand& operator=(const FreeHand&) = delete;
+
+  FreeHand* Clone() override;
+  int GetType() override { return TYPE_FREEHAND; }
+  void Write(FILE* out) override;
+  void WritePostScript(FILE* out) override;
+  MessageRecord* Encode(int page, int* length) override;
+
+  void Draw(float zoom, int dx, int dy) override;
+  void DrawShape(int dx, int dy, float zoom) override;
+  StateRecord* SwapState(StateRecord* state) override;
+  void DrawHandles(float zoom) override;
+  void Move(int dx, int dy) override;
+  int Contains(int px, int py) override;
+  void WriteTemplate(FILE* out) override;
+
+  // The points there are: none without an array or with a count below 1.
+  int PointCount() const { return points && count > 0 ? count : 0; }
+
+  int count;        // number of points
+  XPoint* points;   // absolute page pixels; owned
+
+ protected:
+  // A new copy of the points (null when there are none).
+  XPoint* CopyPoints() const;
+  // The segments from each point to the next (and back to the first when
+  // closed), each scaled with the offset added before the truncation.
+  void DrawSegments(float zoom, int dx, int dy, bool closed);
+  // The element head (its text up to the closing '>'), a pt line per
+  // point, and the closing tag.
+  void WriteElement(FILE* out, const char* name, bool withStyle);
+  // The path from the first point through the others: "newpath", the
+  // first point, the colour, the cap text and the line width, a lineto per
+  // further point, then the paint text. The caller tests for points.
+  void WritePostScriptPath(FILE* out, const char* caps, const char* paint);
+  // The creation record naming the line objects that carried the segments.
+  MessageRecord* EncodePoints(int code, size_t size, int word40, int word56, int page,
+                              int* length);
+  // x, y and fcolor (and linewidth when asked) exchanged; the points follow.
+  StateRecord* SwapPointState(StateRecord* state, bool withLineWidth);
+};
