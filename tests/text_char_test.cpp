@@ -1,0 +1,183 @@
+// Single characters: drawn only at their own scale, measured by their font,
+// their box and handles, the element, the empty PostScript and the record.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+
+#include "objects/DrawContext.h"
+#include "receiver/MessageRecord.h"
+#include "receiver/Palette.h"
+#include "tests/harness/DrawTarget.h"
+#include "tests/harness/TextFonts.h"
+#include "text/Char.h"
+#include "text/FontCache.h"
+
+namespace {
+
+class CharTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(target.Open());
+    CountXErrors();
+    UseFontMap(nullptr);
+  }
+  void TearDown() override {
+    target.Sync();
+    EXPECT_EQ(XErrorCount(), 0);
+    target.Close();
+  }
+  XFontStruct* Times(float size) {
+    return CachedFontInfo(LoadFont(target.display, "Times-Roman", size));
+  }
+  InkBox Ink() {
+    target.Sync();
+    InkBox onWindow = InkIn(target.display, target.window, 0, 0, target.width, target.height, target.white);
+    InkBox onPixmap = InkIn(target.display, target.pixmap, 0, 0, target.width, target.height, target.white);
+    EXPECT_EQ(onWindow, onPixmap);
+    return onPixmap;
+  }
+  DrawTarget target;
+};
+
+TEST_F(CharTest, MeasuredByItsFont) {
+  Char c(40, 60, 2, 'W', 20.0f, 0, "Times-Roman", 5, 3, 1.0f);
+  XFontStruct* font = Times(20.0f);
+  EXPECT_EQ(c.xfont, font->fid);
+  int lh = font->max_bounds.ascent + font->max_bounds.descent;
+  EXPECT_EQ(c.lineHeight, lh);
+  EXPECT_EQ(c.height, lh);
+  EXPECT_EQ(c.width, XTextWidth(font, "W", 1));
+  EXPECT_EQ(c.top, 60 - font->max_bounds.ascent);
+  EXPECT_EQ(c.GetType(), 30);
+}
+
+TEST_F(CharTest, DrawsOnlyAtItsOwnScale) {
+  Char one(40, 60, 2, 'W', 20.0f, 0, "Times-Roman", -1, 0, 1.0f);
+  one.Draw(1.0f, 30, 30);  // the offsets are not applied
+  EXPECT_EQ(Ink(), TextInk(Times(20.0f), 40, 60, "W"));
+  EXPECT_GT(target.CountAll(target.pixmap, PixelTable[2]), 0);
+  target.Clear();
+  one.Draw(2.0f, 0, 0);
+  one.Draw(0.5f, 0, 0);
+  EXPECT_TRUE(Ink().Empty());
+
+  Char twice(40, 60, 0, 'W', 20.0f, 0, "Times-Roman", -1, 0, 2.0f);
+  EXPECT_EQ(twice.xfont, Times(40.0f)->fid);
+  twice.Draw(2.0f, 0, 0);
+  EXPECT_EQ(Ink(), TextInk(Times(40.0f), 80, 120, "W"));
+  target.Clear();
+  twice.Draw(1.0f, 0, 0);  // zoom 1.0 also draws, at its scale
+  EXPECT_EQ(Ink(), TextInk(Times(40.0f), 80, 120, "W"));
+  target.Clear();
+  twice.Draw(3.0f, 0, 0);
+  EXPECT_TRUE(Ink().Empty());
+
+  // Far off the page: not wrapped round onto it.
+  Char far(65536 + 40, 60, 0, 'W', 20.0f, 0, "Times-Roman", -1, 0, 1.0f);
+  far.Draw(1.0f, 0, 0);
+  Char huge(INT_MAX, INT_MAX, 0, 'W', 20.0f, 0, "Times-Roman", -1, 0, 4.0f);
+  huge.Draw(4.0f, 0, 0);
+  EXPECT_TRUE(Ink().Empty());
+}
+
+TEST_F(CharTest, MadeWithoutTargetItHasNoFontAndDrawsNothing) {
+  DrawPixmap = 0;
+  SetDrawTarget(target.display, 0);
+  Char c(40, 60, 0, 'W', 20.0f, 7, "Times-Roman", -1, 0, 1.0f);
+  EXPECT_EQ(c.xfont, 0u);
+  EXPECT_EQ(c.lineHeight, 7);  // as given
+  EXPECT_EQ(c.width, 0);
+  target.Clear();
+  c.Draw(1.0f, 0, 0);
+  EXPECT_TRUE(Ink().Empty());
+  c.ComputeMetrics();
+  c.Draw(1.0f, 0, 0);
+  EXPECT_EQ(Ink(), TextInk(Times(20.0f), 40, 60, "W"));
+}
+
+TEST_F(CharTest, BoxAndHandles) {
+  Char c(100, 100, 0, 'W', 20.0f, 0, "Times-Roman", -1, 0, 1.0f);
+  int x1, y1, x2, y2;
+  c.GetBBox(&x1, &y1, &x2, &y2);
+  EXPECT_EQ(x1, 95);
+  EXPECT_EQ(y1, 100 - c.height - 5);
+  EXPECT_EQ(x2, 100 + c.width + 5);
+  EXPECT_EQ(y2, 105);  // 5 below the baseline
+  EXPECT_EQ(c.Contains(95, 105), 1);
+  EXPECT_EQ(c.Contains(95, 106), 0);
+  Char corner(2, 3, 0, 'W', 20.0f, 0, "Times-Roman", -1, 0, 1.0f);
+  corner.GetBBox(&x1, &y1, &x2, &y2);
+  EXPECT_EQ(x1, -3);  // not clamped
+  EXPECT_EQ(y1, 3 - corner.height - 5);
+  Char edge(INT_MIN, INT_MAX, 0, 'W', 20.0f, 0, "Times-Roman", -1, 0, 1.0f);
+  edge.GetBBox(&x1, &y1, &x2, &y2);
+  EXPECT_EQ(x1, INT_MIN);
+  EXPECT_EQ(y2, INT_MAX);
+
+  c.DrawHandles(1.0f);
+  target.Sync();
+  EXPECT_EQ(target.CountAll(target.pixmap, PixelTable[1]), 0);
+  c.selection = 1;
+  c.DrawHandles(1.0f);
+  target.Sync();
+  // The box's top is y - size, not the font's ascent.
+  int top = 100 - 20, right = 100 + c.width, bottom = top + c.height;
+  for (Drawable d : {static_cast<Drawable>(target.window), static_cast<Drawable>(target.pixmap)}) {
+    EXPECT_EQ(target.CountAll(d, PixelTable[1]), 4 * 64);
+    EXPECT_EQ(target.Count(d, 96, top - 4, 8, 8, PixelTable[1]), 64);
+    EXPECT_EQ(target.Count(d, right - 4, top - 4, 8, 8, PixelTable[1]), 64);
+    EXPECT_EQ(target.Count(d, 96, bottom - 4, 8, 8, PixelTable[1]), 64);
+    EXPECT_EQ(target.Count(d, right - 4, bottom - 4, 8, 8, PixelTable[1]), 64);
+  }
+}
+
+TEST_F(CharTest, ElementPostScriptAndRecord) {
+  Char c(10, -20, 5, 'q', 12.5f, 0, "Courier", 17, 4, 1.0f);
+  c.position = 6;
+  const char* element =
+      "<CHAR x=10 y=-20 size=12.500000 fcolor=5 font=Courier char=q position=6></CHAR>\n";
+  EXPECT_EQ(WrittenText([&](FILE* f) { c.Write(f); }), element);
+  EXPECT_EQ(WrittenText([&](FILE* f) { c.WriteTemplate(f); }), element);
+  EXPECT_EQ(WrittenText([&](FILE* f) { c.WritePostScript(f); }), "\n");
+
+  int length = 0;
+  std::unique_ptr<MessageRecord> record(c.Encode(9, &length));
+  EXPECT_EQ(length, 52);
+  std::vector<unsigned char> expected =
+      RecordWords(52, {{12, 13}, {20, 17}, {24, 13}, {32, 9}, {44, 0x71000000}, {48, 4}});
+  EXPECT_EQ(record->bytes, expected);
+  Char high(0, 0, 0, '\xE9', 12.0f, 0, "Courier", 1, -1, 1.0f);
+  record.reset(high.Encode(0, &length));
+  EXPECT_EQ(record->bytes[44], 0xE9);
+  EXPECT_EQ(record->bytes[48], 0xFF);  // index -1
+
+  EXPECT_EQ(c.SwapState(nullptr), nullptr);
+  SetDrawColour(PixelTable[0]);
+  c.DrawShape(0, 0, 1.0f);
+  EXPECT_TRUE(Ink().Empty());
+}
+
+TEST_F(CharTest, CloneIsMadeAtThePlainScale) {
+  Char c(10, 20, 3, 'Z', 10.0f, 0, "Times-Roman", 8, 2, 2.0f);
+  c.position = 4;
+  c.selection = 1;
+  c.Hide();
+  std::unique_ptr<Char> copy(c.Clone());
+  EXPECT_EQ(copy->x, 10);
+  EXPECT_EQ(copy->y, 20);
+  EXPECT_EQ(copy->fcolor, 3);
+  EXPECT_EQ(copy->character, 'Z');
+  EXPECT_EQ(copy->size, 10.0f);
+  EXPECT_EQ(copy->font, "Times-Roman");
+  EXPECT_EQ(copy->number, 8);
+  EXPECT_EQ(copy->index, 2);
+  EXPECT_EQ(copy->scale, 1.0f);
+  EXPECT_EQ(copy->xfont, Times(10.0f)->fid);
+  EXPECT_EQ(copy->position, 0);
+  EXPECT_EQ(copy->selection, 0);
+  EXPECT_EQ(copy->visible, 1);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "text/Char.h"
+
+#include "objects/EncodeRecord.h"
+#include "objects/Handles.h"
+#include "objects/Zoom.h"
+#include "receiver/Palette.h"
+#include "text/FontCache.h"
+#include "text/TextDraw.h"
+
+namespace {
+constexpr size_t kRecordLength = 52;
+constexpr int kPutCharacter = 13;  // the change that puts a character into a text run
+constexpr int kBBoxMargin = 5;
+}  // namespace
+
+Char::Char(int x, int y, int colour, char character, float size, int lineHeight,
+           const char* font, int number, int index, float scale)
+    : ColoredObject(x, y, 0, 0, colour, number),
+      character(character),
+      font(font ? font : ""),
+      size(size),
+      lineHeight(lineHeight),
+      index(index),
+      scale(scale) {
+  ComputeMetrics();
+}
+
+Char* Char::Clone() {
+  return new Char(x, y, fcolor, character, size, lineHeight, font.c_str(), number, index, 1.0f);
+}
+
+void Char::ComputeMetrics() {
+  if (!HasDrawTarget()) return;
+  xfont = LoadFont(DrawDisplay, font.c_str(), size * scale);
+  FontInfo info(DrawDisplay, static_cast<Font>(xfont));
+  if (!info.get()) return;
+  int ascent = info.get()->max_bounds.ascent;
+  lineHeight = height = ascent + info.get()->max_bounds.descent;
+  width = XTextWidth(info.get(), &character, 1);
+  top = SaturateInt(static_cast<long long>(y) - ascent);
+}
+
+void Char::Draw(float zoom, int, int) {
+  SetDrawColour(PalettePixel(fcolor));
+  // Without a font (made while nothing could be drawn) there is nothing to
+  // draw with.
+  if (!xfont) return;
+  SetDrawFont(static_cast<Font>(xfont));
+  SetDrawFunction(GXcopy);
+  if (zoom != 1.0f && zoom != scale) return;
+  DrawTextLine(ZoomValue(x, scale), ZoomValue(y, scale), &character, 1);
+}
+
+void Char::GetBBox(int* x1, int* y1, int* x2, int* y2) {
+  long long left = x, base = y;
+  *x1 = SaturateInt(left - kBBoxMargin);
+  *y1 = SaturateInt(base - height - kBBoxMargin);
+  *x2 = SaturateInt(left + width + kBBoxMargin);
+  *y2 = SaturateInt(base + kBBoxMargin);
+}
+
+void Char::DrawHandles(float zoom) {
+  if (selection != 1) return;
+  long long sx = ZoomValue(x, zoom), sy = ZoomValue(y, zoom);
+  long long sw = ZoomValue(width, zoom), sh = ZoomValue(height, zoom);
+  long long top_edge = sy - TruncToInt(size * zoom);  // the box's top is y - size
+  const HandleCentre corners[4] = {
+      {sx, top_edge}, {sx + sw, top_edge}, {sx, top_edge + sh}, {sx + sw, top_edge + sh}};
+  FillHandles(corners, 4, true);
+}
+
+void Char::Write(FILE* out) {
+  std::fprintf(out, "<CHAR x=%d y=%d size=%f fcolor=%d font=%s char=%c position=%d></CHAR>\n", x,
+               y, size, fcolor, font.c_str(), character, position);
+}
+
+void Char::WriteTemplate(FILE* out) { Write(out); }
+
+void Char::WritePostScript(FILE* out) { std::fputc('\n', out); }
+
+MessageRecord* Char::Encode(int page, int* length) {
+  MessageRecord* record =
+      NewEncodedRecord(kRecordLength, KIND_MODIFY, number, kPutCharacter, page, length);
+  record->bytes[44] = static_cast<unsigned char>(character);
+  record->PutWord(48, index);
+  return record;
+}

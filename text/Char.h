@@ -1,0 +1,37 @@
+// A single character placed on the page in one font, size and colour. It
+// draws only at its own scale and prints nothing in PostScript.
+#pragma once
+#include <string>
+
+#include "objects/DrawObject.h"
+
+class Char : public ColoredObject {
+ public:
+  Char(int x, int y, int colour, char character, float size, int lineHeight, const char* font,
+       int number, int index, float scale);
+
+  Char* Clone() override;
+  int GetType() override { return TYPE_CHAR; }
+  void Write(FILE* out) override;
+  void WritePostScript(FILE* out) override;
+  MessageRecord* Encode(int page, int* length) override;
+
+  void Draw(float zoom, int dx, int dy) override;
+  void DrawShape(int, int, float) override {}
+  StateRecord* SwapState(StateRecord*) override { return nullptr; }
+  void DrawHandles(float zoom) override;
+  void GetBBox(int* x1, int* y1, int* x2, int* y2) override;
+  void WriteTemplate(FILE* out) override;
+
+  // Loads the font (kept in xfont) for size x scale and measures the
+  // character; does nothing while the drawing context has no target.
+  virtual void ComputeMetrics();
+
+  char character;
+  std::string font;  // PostScript font name
+  float size;
+  int lineHeight;
+  int top = 0;    // y minus the font's ascent
+  int index;      // place in the text run it belongs to
+  float scale;    // the zoom at which the font and the measures were made
+};

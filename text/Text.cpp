@@ -1,0 +1,182 @@
+#include "text/Text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "objects/Handles.h"
+#include "objects/Zoom.h"
+#include "text/TextBlock.h"
+
+namespace {
+
+constexpr int kBBoxMargin = 5;
+constexpr int kHandleOutside = 8;  // the handles beyond the top-left one lie outside the box
+
+void DeleteChain(TextItem* item) {
+  while (item) {
+    TextItem* next = item->next;
+    delete item;
+    item = next;
+  }
+}
+
+}  // namespace
+
+Text::Text(int x, int y, int, int, int colour, const char* chars, int length, float size, int,
+           const char* font, int number, float scale)
+    : DrawObject(x, y, 0, 0, number), scale(scale), size(size) {
+  if (!chars) {
+    first = new TextItem(x, y, 0, 0, 0, colour, nullptr, 0, size, font, number, number, scale);
+  } else {
+    size_t n = strnlen(chars, static_cast<size_t>(std::max(length, 0)));
+    TextItem* last = nullptr;
+    ForEachTextLine(chars, n, [&](int k, const char* line, size_t count) {
+      int count_int = static_cast<int>(count);  // a part of a string of int length
+      TextItem* item = new TextItem(x, y, 0, 0, k, colour, line, count_int, size, font, number,
+                                    number, scale);
+      item->prev = last;
+      (last ? last->next : first) = item;
+      last = item;
+    });
+  }
+  Layout();
+}
+
+Text::Text(int x, int y, int, int, TextItem* chain, int size, int number, float scale)
+    : DrawObject(x, y, 0, 0, number), first(chain), scale(scale), size(static_cast<float>(size)) {
+  Layout();
+}
+
+Text::~Text() { DeleteChain(first); }
+
+void Text::Reset(int new_x, int new_y, TextItem* chain, float new_size, float new_scale) {
+  std::unordered_set<TextItem*> kept;
+  for (TextItem* item = chain; item; item = item->next) kept.insert(item);
+  for (TextItem* item = first; item;) {
+    TextItem* next = item->next;
+    if (!kept.count(item)) delete item;
+    item = next;
+  }
+  x = new_x;
+  y = new_y;
+  first = chain;
+  size = new_size;
+  scale = new_scale;
+  visible = 1;
+  selection = 0;
+  Layout();
+}
+
+void Text::Layout() {
+  if (!first) {
+    width = height = 0;
+    return;
+  }
+  first->x = x;
+  first->y = y;
+  long long lineWidth = static_cast<long long>(first->textWidth) + first->offx;
+  long long textWidth = lineWidth;
+  long long textHeight = first->lineHeight;
+  long long bottom = textHeight + first->offy;
+  long long running = 0;
+  for (TextItem* prev = first, *item = first->next; item; prev = item, item = item->next) {
+    if (item->line > running) {
+      long long jump = item->line - running;
+      item->y = SaturateInt(prev->y + jump * prev->lineHeight);
+      textHeight += jump * item->lineHeight;
+      bottom = std::max(bottom, textHeight + item->offy);
+      lineWidth = 0;
+      running = item->line;
+    } else {
+      item->y = prev->y;
+    }
+    item->x = SaturateInt(x + lineWidth);
+    lineWidth += static_cast<long long>(item->textWidth) + item->offx;
+    textHeight = std::max(textHeight, bottom);
+    textWidth = std::max(textWidth, lineWidth);
+  }
+  width = SaturateInt(textWidth);
+  height = SaturateInt(textHeight);
+}
+
+void Text::SetNumber(int* counter) {
+  number = *counter;
+  int items = 0;
+  for (TextItem* item = first; item; item = item->next, items++) {
+    item->number = *counter;
+    item->textNumber = number;
+    ++*counter;
+  }
+  if (items) --*counter;
+}
+
+void Text::Draw(float zoom, int dx, int dy) {
+  for (TextItem* item = first; item; item = item->next) item->Draw(zoom, dx, dy);
+}
+
+void Text::DrawShape(int dx, int dy, float zoom) {
+  for (TextItem* item = first; item; item = item->next) item->DrawShape(dx, dy, zoom);
+}
+
+void Text::WritePostScript(FILE* out) {
+  for (TextItem* item = first; item; item = item->next) item->WritePostScript(out);
+}
+
+void Text::Move(int dx, int dy) {
+  DrawObject::Move(dx, dy);
+  for (TextItem* item = first; item; item = item->next) item->Move(dx, dy);
+}
+
+StateRecord* Text::SwapState(StateRecord*) {
+  Layout();
+  return nullptr;
+}
+
+void Text::GetBBox(int* x1, int* y1, int* x2, int* y2) {
+  long long top = static_cast<long long>(y) - (first ? first->ascent : 0);
+  *x1 = std::max(0, SaturateInt(static_cast<long long>(x) - kBBoxMargin));
+  *y1 = std::max(0, SaturateInt(top - kBBoxMargin));
+  *x2 = SaturateInt(static_cast<long long>(x) + width + kBBoxMargin);
+  *y2 = SaturateInt(top + height + kBBoxMargin);
+}
+
+void Text::DrawHandles(float zoom) {
+  if (selection != 1) return;
+  long long top = static_cast<long long>(y) - (first ? first->ascent : 0);
+  long long sx = ZoomValue(x, zoom);
+  long long sy = TruncToInt(static_cast<float>(top) * zoom);
+  long long sw = ZoomValue(width, zoom), sh = ZoomValue(height, zoom);
+  const long long right = sx + sw + kHandleOutside, bottom = sy + sh + kHandleOutside;
+  const HandleCentre corners[4] = {{sx, sy}, {right, sy}, {sx, bottom}, {right, bottom}};
+  FillHandles(corners, 4, true);
+}
+
+void Text::Write(FILE* out) {
+  std::fprintf(out, "<TEXT x=%d y=%d width=%d height=%d position=%d>\n", x, y, width, height,
+               position);
+  for (TextItem* item = first; item; item = item->next) item->Write(out);
+  std::fputs("</TEXT>\n", out);
+}
+
+void Text::WriteTemplate(FILE* out) { Write(out); }
+
+MessageRecord* Text::Encode(int page, int* length) {
+  if (!first) {
+    if (length) *length = 0;
+    return nullptr;
+  }
+  return first->Encode(page, length);
+}
+
+Text* Text::Clone() {
+  TextItem* chain = nullptr;
+  TextItem* last = nullptr;
+  for (TextItem* item = first; item; item = item->next) {
+    TextItem* copy = item->Clone();
+    copy->prev = last;
+    (last ? last->next : chain) = copy;
+    last = copy;
+  }
+  return new Text(x, y, 0, 0, chain, TruncToInt(size), number, 1.0f);
+}
