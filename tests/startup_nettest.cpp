@@ -5,10 +5,14 @@
 #include <X11/Xutil.h>
 
 #include "tests/harness/Pixels.h"
+#include "tests/harness/PrivateTmp.h"
 #include "tests/harness/Tavo.h"
 #include "tests/harness/XServer.h"
 
 namespace {
+
+// Daemon socket files stay apart from those of other tests.
+const bool kPrivateTmp = EnterPrivateTmp();
 
 const char* kUsage = "Usage: %s <addr> <port> <ttl> [krtport]\n";
 
