@@ -1,6 +1,10 @@
 #include "receiver/DeletedList.h"
 
+#include "document/TavoDrawList.h"
+#include "document/TavoPage.h"
 #include "objects/DrawObject.h"
+#include "receiver/ObjectLookup.h"
+#include "receiver/PageDisplay.h"
 
 DeletedList TheDeletedList;
 
@@ -41,4 +45,27 @@ void DeletedList::Clear() {
     head = next;
   }
   tail_ = nullptr;
+}
+
+void DeleteObject(TavoPageList* doc, int p, int n) {
+  TavoPage* page = FindOrCreatePage(doc, p);
+  DrawObject* object = FindObject(page, n);
+  // An object that no layer holds directly (a member of a group read from a
+  // file, an object of an inactive overlay) stays as it is: undoing an
+  // entry without a layer would have nowhere to put it back.
+  TavoDrawList* layer = object ? page->LayerOf(object) : nullptr;
+  if (layer) {
+    object->Hide();
+    TheDeletedList.Append(layer, object);
+    layer->Remove(object);
+  }
+  RedrawPage(page);
+}
+
+void UndoDeletion(TavoPage* page, DeletedEntry* entry) {
+  entry->object->Show();
+  // Back at the end of its layer; its place in the display list never went.
+  entry->layer->Add(entry->object);
+  TheDeletedList.Unlink(entry);
+  RedrawPage(page);
 }

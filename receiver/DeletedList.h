@@ -38,3 +38,10 @@ class DeletedList {
 };
 
 extern DeletedList TheDeletedList;
+
+// Hides the object n of page p, remembers it and takes it out of its layer;
+// redraws the page in any case.
+void DeleteObject(TavoPageList* doc, int p, int n);
+// Brings the entry's object back into its layer, forgets the entry and
+// redraws the page.
+void UndoDeletion(TavoPage* page, DeletedEntry* entry);
