@@ -59,6 +59,8 @@ TEST_F(FontCacheTest, EachNameAndSizeIsLoadedOnce) {
   // At 72 dots per inch the font comes out at the size in pixels.
   EXPECT_EQ(PixelSize(twelve), 12u);
   EXPECT_EQ(PixelSize(LoadFont(display, "Helvetica-Bold", 20.0f)), 20u);
+  EXPECT_EQ(PixelSize(LoadFont(display, "Symbol", 14.0f)), 14u);  // the formulas' glyphs
+  EXPECT_EQ(PixelSize(LoadFont(display, "Courier-Oblique", 11.0f)), 11u);
 
   // Measuring a cached font needs no request either.
   before = XNextRequest(display);
