@@ -10,36 +10,13 @@
 #include "receiver/MessageRecord.h"
 #include "receiver/Palette.h"
 #include "tests/harness/DrawTarget.h"
-#include "tests/harness/TextFonts.h"
+#include "tests/harness/TextTarget.h"
 #include "text/Char.h"
 #include "text/FontCache.h"
 
 namespace {
 
-class CharTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(target.Open());
-    CountXErrors();
-    UseFontMap(nullptr);
-  }
-  void TearDown() override {
-    target.Sync();
-    EXPECT_EQ(XErrorCount(), 0);
-    target.Close();
-  }
-  XFontStruct* Times(float size) {
-    return CachedFontInfo(LoadFont(target.display, "Times-Roman", size));
-  }
-  InkBox Ink() {
-    target.Sync();
-    InkBox onWindow = InkIn(target.display, target.window, 0, 0, target.width, target.height, target.white);
-    InkBox onPixmap = InkIn(target.display, target.pixmap, 0, 0, target.width, target.height, target.white);
-    EXPECT_EQ(onWindow, onPixmap);
-    return onPixmap;
-  }
-  DrawTarget target;
-};
+using CharTest = TextTargetTest;
 
 TEST_F(CharTest, MeasuredByItsFont) {
   Char c(40, 60, 2, 'W', 20.0f, 0, "Times-Roman", 5, 3, 1.0f);

@@ -8,8 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "tests/harness/DrawTarget.h"
-#include "tests/harness/TextFonts.h"
+#include "tests/harness/TextTarget.h"
 #include "text/FontCache.h"
 #include "text/FontMap.h"
 #include "text/TextBlock.h"
@@ -18,18 +17,11 @@ namespace {
 
 const char kTimesLine[] = "Times-Roman -adobe-times-medium-r-normal--0-0-0-0-p-0-iso8859-1\n";
 
-class FontCacheTest : public ::testing::Test {
+class FontCacheTest : public TextTargetTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(target.Open());
+    TextTargetTest::SetUp();
     display = target.display;
-    CountXErrors();
-    UseFontMap(nullptr);
-  }
-  void TearDown() override {
-    target.Sync();
-    EXPECT_EQ(XErrorCount(), 0);
-    target.Close();
   }
   // The pixel size that the server gave a loaded font.
   unsigned long PixelSize(Font font) {
@@ -39,7 +31,6 @@ class FontCacheTest : public ::testing::Test {
       return 0;
     return value;
   }
-  DrawTarget target;
   Display* display = nullptr;
 };
 

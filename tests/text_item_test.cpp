@@ -12,38 +12,13 @@
 #include "receiver/MessageRecord.h"
 #include "receiver/Palette.h"
 #include "tests/harness/DrawTarget.h"
-#include "tests/harness/TextFonts.h"
+#include "tests/harness/TextTarget.h"
 #include "text/FontCache.h"
 #include "text/TextItem.h"
 
 namespace {
 
-class TextItemTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(target.Open());
-    CountXErrors();
-    UseFontMap(nullptr);
-  }
-  void TearDown() override {
-    target.Sync();
-    EXPECT_EQ(XErrorCount(), 0);
-    target.Close();
-  }
-  XFontStruct* Times(float size) {
-    return CachedFontInfo(LoadFont(target.display, "Times-Roman", size));
-  }
-  // The ink of an area, the same on the window and on the pixmap.
-  InkBox Ink(int x, int y, int w, int h) {
-    target.Sync();
-    InkBox onWindow = InkIn(target.display, target.window, x, y, w, h, target.white);
-    InkBox onPixmap = InkIn(target.display, target.pixmap, x, y, w, h, target.white);
-    EXPECT_EQ(onWindow, onPixmap);
-    return onPixmap;
-  }
-  InkBox Ink() { return Ink(0, 0, target.width, target.height); }
-  DrawTarget target;
-};
+using TextItemTest = TextTargetTest;
 
 TEST_F(TextItemTest, MeasuresAndDrawsEachLineOneLineHeightApart) {
   TextItem item(50, 60, 5, 3, 0, 0, "H\nT", 3, 20.0f, "Times-Roman", 7, 7, 1.0f);

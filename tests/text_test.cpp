@@ -12,35 +12,15 @@
 #include "receiver/MessageRecord.h"
 #include "receiver/Palette.h"
 #include "tests/harness/DrawTarget.h"
-#include "tests/harness/TextFonts.h"
+#include "tests/harness/TextTarget.h"
 #include "text/FontCache.h"
 #include "text/Text.h"
 #include "text/TextCursor.h"
 
 namespace {
 
-class TextTest : public ::testing::Test {
+class TextTest : public TextTargetTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(target.Open());
-    CountXErrors();
-    UseFontMap(nullptr);
-  }
-  void TearDown() override {
-    target.Sync();
-    EXPECT_EQ(XErrorCount(), 0);
-    target.Close();
-  }
-  XFontStruct* Times(float size) {
-    return CachedFontInfo(LoadFont(target.display, "Times-Roman", size));
-  }
-  InkBox Ink(int x, int y, int w, int h) {
-    target.Sync();
-    InkBox onWindow = InkIn(target.display, target.window, x, y, w, h, target.white);
-    InkBox onPixmap = InkIn(target.display, target.pixmap, x, y, w, h, target.white);
-    EXPECT_EQ(onWindow, onPixmap);
-    return onPixmap;
-  }
   static std::vector<TextItem*> Items(const Text& text) {
     std::vector<TextItem*> items;
     for (TextItem* item = text.first; item; item = item->next) items.push_back(item);
@@ -60,7 +40,6 @@ class TextTest : public ::testing::Test {
     }
     return first;
   }
-  DrawTarget target;
 };
 
 TEST_F(TextTest, StringIsSplitIntoOneItemPerLine) {
