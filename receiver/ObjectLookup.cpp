@@ -9,6 +9,8 @@
 #include "document/TavoPageList.h"
 #include "objects/DrawObject.h"
 #include "receiver/Globals.h"
+#include "text/Text.h"
+#include "text/TextItem.h"
 
 TavoPage* FindOrCreatePage(TavoPageList* doc, int n) {
   for (ListNode* node = doc->Head(); node; node = node->next) {
@@ -29,7 +31,11 @@ DrawObject* FindInObject(DrawObject* object, int n) {
       for (; *members; ++members)
         if ((*members)->number == n) return *members;
   }
-  // Text: its items are matched here once the text classes are built.
+  // A text answers for every item of its chain.
+  if (object->GetType() == TYPE_TEXT) {
+    for (TextItem* item = static_cast<Text*>(object)->first; item; item = item->next)
+      if (item->number == n) return object;
+  }
   return object->number == n ? object : nullptr;
 }
 

@@ -6,10 +6,13 @@
 #include "document/TavoOverlay.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
+#include "objects/DrawContext.h"
 #include "receiver/DeletedList.h"
 #include "receiver/Globals.h"
 #include "receiver/ObjectLookup.h"
 #include "tests/harness/TestShapes.h"
+#include "tests/harness/XServer.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -119,6 +122,22 @@ TEST_F(Lookup, FindObjectSearchesTheLayerThenEveryOverlay) {
   page->Append(second);
   Box(second, 50);
   EXPECT_EQ(FindObject(page, 50), nullptr);
+}
+
+TEST_F(Lookup, FindObjectGivesTheTextForAnyOfItsItems) {
+  DrawDisplay = OpenTestDisplay();  // items measure their fonts
+  ASSERT_NE(DrawDisplay, nullptr);
+  TavoDrawList* layer = doc->CurrentLayer();
+  Text* text = new Text(10, 20, 0, 0, 0, "one\ntwo", 7, 12.0f, 0, "Times-Roman", 30, 1.0f);
+  ASSERT_NE(text->first, nullptr);
+  ASSERT_NE(text->first->next, nullptr);
+  text->first->next->number = 31;
+  layer->Add(text);
+  EXPECT_EQ(FindObject(doc->Page(0), 30), text);
+  EXPECT_EQ(FindObject(doc->Page(0), 31), text);
+  EXPECT_EQ(FindObject(doc->Page(0), 32), nullptr);
+  XCloseDisplay(DrawDisplay);
+  DrawDisplay = nullptr;
 }
 
 TEST_F(Lookup, NumberNewObjectsNumbersGroupsMembersAndOverlays) {
