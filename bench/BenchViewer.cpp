@@ -1,0 +1,54 @@
+#include "bench/BenchViewer.h"
+
+#include <X11/Intrinsic.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "document/TavoPageList.h"
+#include "objects/DrawContext.h"
+#include "receiver/AppShell.h"
+#include "receiver/Globals.h"
+
+bool OpenBenchViewer() {
+  if (!std::getenv("DISPLAY")) return false;
+  static char name[] = "tavo";
+  static char* argv[] = {name, nullptr};
+  TheAppShell = new AppShell(1, argv, 1300, 1080, 1);
+  AppShell& app = *TheAppShell;
+  Widget zoom = app.CreateTextField("Zoom", nullptr, 100, 0, 70, 35);
+  Widget scrolled = nullptr;
+  DrawingAreaWidget = app.CreateDrawingArea(&scrolled, kPageWidth, kPageHeight, zoom);
+  Display* display = XtDisplay(DrawingAreaWidget);
+  SetDrawTarget(display, XtWindow(DrawingAreaWidget));
+  BackingPixmap = XCreatePixmap(display, DrawWindow, kPageWidth, kPageHeight,
+                                DefaultDepth(display, DefaultScreen(display)));
+  DrawPixmap = BackingPixmap;
+  DrawPixmapGC = CreatePixmapGC(display, DrawPixmap);
+  CreateGCs();
+  TheDocument = new TavoPageList;
+
+  // Drawing into a window that is not mapped costs the server nothing.
+  XtPopup(app.shell, XtGrabNone);
+  for (int i = 0; i < 500; ++i) {
+    while (XtAppPending(app.appContext)) XtAppProcessEvent(app.appContext, XtIMAll);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, XtWindow(DrawingAreaWidget), &attributes);
+    if (attributes.map_state == IsViewable) break;
+    struct timespec pause = {0, 10000000};
+    nanosleep(&pause, nullptr);
+  }
+  while (XtAppPending(app.appContext)) XtAppProcessEvent(app.appContext, XtIMAll);
+  return true;
+}
+
+Display* BenchDisplay() { return XtDisplay(DrawingAreaWidget); }
+Window BenchWindow() { return XtWindow(DrawingAreaWidget); }
+
+void SyncServer() { XSync(BenchDisplay(), False); }
+
+double Now() {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}

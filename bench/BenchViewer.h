@@ -1,0 +1,14 @@
+// The receiver's window as start-up builds it, shown on the X server of
+// DISPLAY: the drawing area, the backing pixmap, both GCs, the palette and
+// an empty document.
+#pragma once
+#include <X11/Xlib.h>
+
+// False when there is no X server to draw on.
+bool OpenBenchViewer();
+Display* BenchDisplay();
+Window BenchWindow();
+// Waits until the server has done every request sent so far.
+void SyncServer();
+// Elapsed wall-clock seconds of a monotonic clock.
+double Now();
