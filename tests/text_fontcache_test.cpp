@@ -172,6 +172,10 @@ TEST_F(FontCacheTest, DefaultFontAndBlockWidth) {
   EXPECT_EQ(TextBlockWidth(f, "ab\n\nmmm"), std::max(ab, mm));
   EXPECT_EQ(TextBlockWidth(f, "mmm\nab\n"), std::max(ab, mm));
   EXPECT_EQ(TextBlockWidth(f, "\n"), 0);
+  // Every line counts, however many there are.
+  std::string many;
+  for (int i = 0; i < 1500; i++) many += "ab\n";
+  EXPECT_EQ(TextBlockWidth(f, (many + "mmm").c_str()), mm);
   EXPECT_EQ(TextBlockWidth(f, ""), 0);
 }
 
