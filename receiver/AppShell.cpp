@@ -13,6 +13,7 @@
 
 #include "objects/DrawContext.h"
 #include "receiver/Palette.h"
+#include "text/FontMap.h"
 
 namespace {
 // Resource values are passed through XtArgVal.
@@ -36,6 +37,7 @@ AppShell::AppShell(int argc, char** argv, int width, int height, int mapped) {
   form = XtVaCreateManagedWidget("main_w", xmFormWidgetClass, shell, XmNresizable, True,
                                  XmNwidth, width, XmNheight, height, nullptr);
   XtRealizeWidget(shell);
+  LoadFontMap("./ps2xlfd_map");
 
   Display* display = XtDisplay(shell);
   DrawColormap = DefaultColormap(display, DefaultScreen(display));
