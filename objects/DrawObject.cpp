@@ -1,5 +1,6 @@
 #include "objects/DrawObject.h"
 
+#include "objects/GroupMembership.h"
 #include "objects/Handles.h"
 #include "objects/Targets.h"
 #include "objects/XBox.h"
@@ -26,6 +27,8 @@ void FillHandles(const HandleCentre* centres, int count, bool set_line_width) {
     }
   });
 }
+
+DrawObject::~DrawObject() { ForgetGroupMember(this); }
 
 void DrawObject::DrawHandles(float zoom) {
   if (selection != 1) return;

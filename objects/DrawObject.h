@@ -8,6 +8,8 @@ class DrawObject : public TavoObject {
   DrawObject(int x, int y, int width, int height, int number)
       : TavoObject(number), x(x), y(y), width(width), height(height) {}
   DrawObject() : TavoObject(-1) {}
+  // A group that still holds the object lets go of it first.
+  ~DrawObject() override;
 
   // Slots 7 to 17, in this order.
   virtual void Draw(float zoom, int dx, int dy) = 0;
