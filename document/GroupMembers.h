@@ -9,7 +9,7 @@ class DrawObject;
 // that is not a group.
 DrawObject* const* GroupMembers(DrawObject* object);
 
-// How the members are read from a group. The group class's own reader is
-// used once that class is built; tests put in one for stand-in groups.
+// How the members are read from a group: the group class's own by default;
+// tests put in one for stand-in groups.
 using GroupMembersReader = DrawObject* const* (*)(DrawObject* group);
 void SetGroupMembersReader(GroupMembersReader reader);
