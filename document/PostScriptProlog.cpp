@@ -1,0 +1,87 @@
+#include "document/PostScriptProlog.h"
+
+#include "document/PaperGlobals.h"
+
+namespace {
+
+// c0 to c19 as the printed colours; c20 to c23 follow the palette's greys
+// so that a fragment of any palette colour names a defined procedure.
+const char* const kColourProcedures[] = {
+    "0 0 0",          "1 0 0",          "0 1 0",          "1 1 0",          "0 0 1",
+    "1 0 1",          "0 1 1",          "1 1 1",          "0.75 0.75 0.75", "1 0 0",
+    "0.44 0.78 0.44", "0.56 0.56 0.22", "0.44 0.44 0.78", "0.56 0.22 0.56", "0.22 0.56 0.56",
+    "0.67 0.67 0.67", "0.19 0.19 0.19", "0.4 0.4 0.4",    "0.6 0.6 0.6",    "0.8 0.8 0.8",
+    "0.43 0.43 0.43", "0.67 0.67 0.67", "0.6 0.6 0.6",    "0.33 0.33 0.33",
+};
+
+const char kReEncode[] =
+    "/reencdict 12 dict def\n"
+    "/ReEncode {\n"
+    "reencdict begin\n"
+    "/newcodesandnames exch def\n"
+    "/newfontname exch def\n"
+    "/basefontname exch def\n"
+    "/basefontdict basefontname findfont\n"
+    "        def\n"
+    "/newfont basefontdict maxlength dict\n"
+    "        def\n"
+    "basefontdict {\n"
+    "exch dup /FID ne {\n"
+    "dup /Encoding eq {\n"
+    "exch dup length array copy newfont\n"
+    "3 1 roll put\n"
+    "}{\n"
+    "exch newfont 3 1 roll put\n"
+    "} ifelse\n"
+    "}{ pop pop\n"
+    "}ifelse\n"
+    "}forall\n"
+    "newfont /FontName newfontname put\n"
+    "newcodesandnames aload pop\n"
+    "newcodesandnames length 2 idiv {\n"
+    "newfont /Encoding get 3 1 roll put\n"
+    "} repeat\n"
+    "newfontname newfont definefont pop\n"
+    "end\n"
+    "} def\n";
+
+// The accented letters that text items print with codes 209 to 222.
+const char kQPLvec[] =
+    "/QPLvec [\n"
+    "209 /Adieresis\n"
+    "210 /Odieresis\n"
+    "211 /Udieresis\n"
+    "212 /agrave\n"
+    "213 /acircumflex\n"
+    "214 /adieresis\n"
+    "215 /ccedilla\n"
+    "216 /eacute\n"
+    "217 /egrave\n"
+    "218 /ecircumflex\n"
+    "219 /ntilde\n"
+    "220 /ocircumflex\n"
+    "221 /odieresis\n"
+    "222 /udieresis\n"
+    "] def\n";
+
+void SetPaperGlobals() {
+  bool letter = (DocumentWidth == 612 && DocumentHeight == 792) ||
+                (DocumentWidth == 792 && DocumentHeight == 612);
+  PaperHeight = letter ? 792 : 842;
+  PaperWidth = letter ? 612 : 594;
+  Landscape = DocumentWidth >= DocumentHeight ? 1 : 0;
+}
+
+}  // namespace
+
+void WritePostScriptProlog(FILE* out) {
+  std::fputs("%!PS-Adobe-2.0\n%%Creator: Zezuvo\n", out);
+  std::fputs(DocumentWidth > DocumentHeight ? "%%Orientation: Landscape\n"
+                                            : "%%Orientation: Portrait\n",
+             out);
+  int n = 0;
+  for (const char* rgb : kColourProcedures) std::fprintf(out, "/c%d {%s setrgbcolor} def\n", n++, rgb);
+  std::fputs(kReEncode, out);
+  std::fputs(kQPLvec, out);
+  SetPaperGlobals();
+}

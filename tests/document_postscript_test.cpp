@@ -1,0 +1,273 @@
+// PostScript output: the prologue text and the paper globals it sets, the
+// framing of a page for each paper, and which objects a page prints in
+// which order (template, display list, overlays, groups, hidden objects).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/PaperGlobals.h"
+#include "document/PostScriptProlog.h"
+#include "document/TavoOverlay.h"
+#include "document/TavoPage.h"
+#include "document/TavoPageList.h"
+#include "document/Template.h"
+#include "objects/FilledRect.h"
+#include "objects/GroupObject.h"
+#include "tests/harness/DrawTarget.h"
+
+namespace {
+
+// An object that prints its number, so that the order of printing shows.
+class Probe : public DrawObject {
+ public:
+  explicit Probe(int number) : DrawObject(0, 0, 10, 10, number) {}
+  TavoObject* Clone() override { return nullptr; }
+  int GetType() override { return TYPE_FILLED_RECT; }
+  void Write(FILE*) override {}
+  void WritePostScript(FILE* out) override { std::fprintf(out, "probe %d\n", number); }
+  MessageRecord* Encode(int, int*) override { return nullptr; }
+  void Draw(float, int, int) override {}
+  void DrawShape(int, int, float) override {}
+  StateRecord* SwapState(StateRecord*) override { return nullptr; }
+  void WriteTemplate(FILE*) override {}
+};
+
+const char kProlog[] =
+    "%!PS-Adobe-2.0\n"
+    "%%Creator: Zezuvo\n"
+    "%%Orientation: Portrait\n"
+    "/c0 {0 0 0 setrgbcolor} def\n"
+    "/c1 {1 0 0 setrgbcolor} def\n"
+    "/c2 {0 1 0 setrgbcolor} def\n"
+    "/c3 {1 1 0 setrgbcolor} def\n"
+    "/c4 {0 0 1 setrgbcolor} def\n"
+    "/c5 {1 0 1 setrgbcolor} def\n"
+    "/c6 {0 1 1 setrgbcolor} def\n"
+    "/c7 {1 1 1 setrgbcolor} def\n"
+    "/c8 {0.75 0.75 0.75 setrgbcolor} def\n"
+    "/c9 {1 0 0 setrgbcolor} def\n"
+    "/c10 {0.44 0.78 0.44 setrgbcolor} def\n"
+    "/c11 {0.56 0.56 0.22 setrgbcolor} def\n"
+    "/c12 {0.44 0.44 0.78 setrgbcolor} def\n"
+    "/c13 {0.56 0.22 0.56 setrgbcolor} def\n"
+    "/c14 {0.22 0.56 0.56 setrgbcolor} def\n"
+    "/c15 {0.67 0.67 0.67 setrgbcolor} def\n"
+    "/c16 {0.19 0.19 0.19 setrgbcolor} def\n"
+    "/c17 {0.4 0.4 0.4 setrgbcolor} def\n"
+    "/c18 {0.6 0.6 0.6 setrgbcolor} def\n"
+    "/c19 {0.8 0.8 0.8 setrgbcolor} def\n"
+    "/c20 {0.43 0.43 0.43 setrgbcolor} def\n"
+    "/c21 {0.67 0.67 0.67 setrgbcolor} def\n"
+    "/c22 {0.6 0.6 0.6 setrgbcolor} def\n"
+    "/c23 {0.33 0.33 0.33 setrgbcolor} def\n"
+    "/reencdict 12 dict def\n"
+    "/ReEncode {\n"
+    "reencdict begin\n"
+    "/newcodesandnames exch def\n"
+    "/newfontname exch def\n"
+    "/basefontname exch def\n"
+    "/basefontdict basefontname findfont\n"
+    "        def\n"
+    "/newfont basefontdict maxlength dict\n"
+    "        def\n"
+    "basefontdict {\n"
+    "exch dup /FID ne {\n"
+    "dup /Encoding eq {\n"
+    "exch dup length array copy newfont\n"
+    "3 1 roll put\n"
+    "}{\n"
+    "exch newfont 3 1 roll put\n"
+    "} ifelse\n"
+    "}{ pop pop\n"
+    "}ifelse\n"
+    "}forall\n"
+    "newfont /FontName newfontname put\n"
+    "newcodesandnames aload pop\n"
+    "newcodesandnames length 2 idiv {\n"
+    "newfont /Encoding get 3 1 roll put\n"
+    "} repeat\n"
+    "newfontname newfont definefont pop\n"
+    "end\n"
+    "} def\n"
+    "/QPLvec [\n"
+    "209 /Adieresis\n"
+    "210 /Odieresis\n"
+    "211 /Udieresis\n"
+    "212 /agrave\n"
+    "213 /acircumflex\n"
+    "214 /adieresis\n"
+    "215 /ccedilla\n"
+    "216 /eacute\n"
+    "217 /egrave\n"
+    "218 /ecircumflex\n"
+    "219 /ntilde\n"
+    "220 /ocircumflex\n"
+    "221 /odieresis\n"
+    "222 /udieresis\n"
+    "] def\n";
+
+// The framing of every page of the 594 x 842 document.
+const char kPortraitFrame[] = "0.97 0.97 scale\n20 36 translate\n";
+
+// Each test starts from the document size that the system uses.
+class PostScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetSize(594, 842); }
+  void TearDown() override { SetSize(594, 842); }
+  static void SetSize(int width, int height) {
+    DocumentWidth = static_cast<uint16_t>(width);
+    DocumentHeight = static_cast<uint16_t>(height);
+    WrittenText(WritePostScriptProlog);
+  }
+};
+
+TEST_F(PostScriptTest, PrologueTextAndPaperOfTheDocumentSize) {
+  PaperHeight = PaperWidth = 0;
+  EXPECT_EQ(WrittenText(WritePostScriptProlog), kProlog);
+  EXPECT_EQ(PaperHeight, 842);
+  EXPECT_EQ(PaperWidth, 594);
+  EXPECT_EQ(Landscape, 0);
+}
+
+TEST_F(PostScriptTest, PaperGlobalsAndOrientationForEachDocumentSize) {
+  struct Case {
+    int width, height;
+    int paperHeight, paperWidth, landscape;
+    const char* orientation;
+  } cases[] = {
+      {612, 792, 792, 612, 0, "Portrait"},   {792, 612, 792, 612, 1, "Landscape"},
+      {600, 800, 842, 594, 0, "Portrait"},   {842, 594, 842, 594, 1, "Landscape"},
+      {700, 700, 842, 594, 1, "Portrait"},  // square: flagged landscape, says Portrait
+  };
+  for (const Case& c : cases) {
+    DocumentWidth = static_cast<uint16_t>(c.width);
+    DocumentHeight = static_cast<uint16_t>(c.height);
+    std::string text = WrittenText(WritePostScriptProlog);
+    EXPECT_NE(text.find(std::string("\n%%Orientation: ") + c.orientation + "\n"), std::string::npos)
+        << c.width << "x" << c.height;
+    EXPECT_EQ(PaperHeight, c.paperHeight) << c.width << "x" << c.height;
+    EXPECT_EQ(PaperWidth, c.paperWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(Landscape, c.landscape) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(PostScriptTest, PageFramingForPortraitAndLandscape) {
+  TavoPage page;
+  // Unrounded scale 594 / 614 gives a translation of 36; the rounded 0.97
+  // would give 35.
+  EXPECT_EQ(WrittenText([&](FILE* f) { page.WritePostScript(f); }),
+            std::string("%%Page: 0 0\n") + kPortraitFrame + "showpage\n");
+
+  SetSize(842, 594);
+  EXPECT_EQ(WrittenText([&](FILE* f) { page.WritePostScript(f); }),
+            "%%Page: 0 0\n0.97 0.97 scale\n862 40 translate\n90 rotate\nshowpage\n");
+
+  // US Letter, portrait: s = min(612 / 632, 792 / 812) = 0.968..., t = 32.
+  SetSize(612, 792);
+  EXPECT_EQ(WrittenText([&](FILE* f) { page.WritePostScript(f); }),
+            "%%Page: 0 0\n0.97 0.97 scale\n20 36 translate\nshowpage\n");
+}
+
+TEST_F(PostScriptTest, PageComment_IsTheCurrentLayerPosition) {
+  TavoPage page;
+  page.Append(new TavoDrawList);
+  page.SetCurrent(1);
+  std::string text = WrittenText([&](FILE* f) { page.WritePostScript(f); });
+  EXPECT_EQ(text.rfind("%%Page: 1 1\n", 0), 0u) << text;
+}
+
+TEST_F(PostScriptTest, DocumentPrintsTemplateThenVisibleDisplayListWithoutGroupsOrLayerlessPages) {
+  TavoPageList document;
+  TavoPage* first = document.Page(0);
+
+  Template background;
+  Probe* hiddenItem = new Probe(1);
+  hiddenItem->Hide();
+  background.AddItem(hiddenItem);  // template items print whatever their flag
+  background.AddItem(new Probe(2));
+  first->pageTemplate = &background;
+
+  TavoDrawList* layer = first->CurrentLayer();
+  first->AddObject(layer, new Probe(3));
+  Probe* hidden = new Probe(4);
+  hidden->Hide();
+  first->AddObject(layer, hidden);
+  // A group prints nothing; its member stands in the display list itself.
+  DrawObject* member = new Probe(5);
+  GroupObject* group = new GroupObject(&member, 1, 10);
+  first->AddObject(layer, group);
+  first->AddGroupMembers(layer, group);
+  first->AddObject(layer, new Probe(6));
+  first->ToBottom(static_cast<DrawObject*>(layer->Object(3)));  // display order, not layer order
+
+  TavoPage* layerless = new TavoPage;
+  layerless->Delete(0);
+  document.Append(layerless);
+  document.Append(new TavoPage);  // an empty layer: framing only
+
+  std::string page = std::string("%%Page: 0 0\n") + kPortraitFrame;
+  EXPECT_EQ(WrittenText([&](FILE* f) { document.WritePostScript(f); }),
+            page + "probe 1\nprobe 2\nprobe 6\nprobe 3\nprobe 5\nshowpage\n" + page + "showpage\n");
+  EXPECT_EQ(WrittenText([&](FILE* f) { layerless->WritePostScript(f); }), "");
+  first->pageTemplate = nullptr;
+}
+
+TEST_F(PostScriptTest, OverlayObjectsPrintAndOnlyActiveOnesStayShown) {
+  TavoPage page;
+  page.overlays = new TavoOverlayList;
+  Probe* inactiveObject = new Probe(7);
+  Probe* activeObject = new Probe(8);
+  TavoOverlay* inactive = new TavoOverlay(1);
+  TavoOverlay* active = new TavoOverlay(1);
+  inactive->Layer(0)->Add(inactiveObject);
+  active->Layer(0)->Add(activeObject);
+  active->active = 1;
+  page.overlays->Append(inactive);
+  page.overlays->Append(active);
+  inactiveObject->Hide();
+  activeObject->Hide();  // shown by the printing and left so
+  page.displayList->InsertOverlays(page.overlays);
+  page.AddObject(page.CurrentLayer(), new Probe(9));
+
+  EXPECT_EQ(WrittenText([&](FILE* f) { page.WritePostScript(f); }),
+            std::string("%%Page: 0 0\n") + kPortraitFrame + "probe 7\nprobe 8\nprobe 9\nshowpage\n");
+  EXPECT_EQ(inactiveObject->visible, 0);
+  EXPECT_EQ(activeObject->visible, 1);
+}
+
+TEST_F(PostScriptTest, LayerAndOverlayListsPrintEveryElementVisibleOrNot) {
+  TavoOverlayList overlays;
+  TavoOverlay* overlay = new TavoOverlay(1);
+  overlay->Layer(0)->Add(new Probe(1));
+  Probe* hidden = new Probe(2);
+  hidden->Hide();
+  overlay->Layer(0)->Add(hidden);
+  overlay->Append(new TavoDrawList);
+  overlay->Layer(1)->Add(new Probe(3));
+  overlays.Append(overlay);
+  TavoOverlay* second = new TavoOverlay(1);
+  second->Layer(0)->Add(new Probe(4));
+  overlays.Append(second);
+
+  EXPECT_EQ(WrittenText([&](FILE* f) { overlay->Layer(0)->WritePostScript(f); }),
+            "probe 1\nprobe 2\n");
+  EXPECT_EQ(WrittenText([&](FILE* f) { overlays.WritePostScript(f); }),
+            "probe 1\nprobe 2\nprobe 3\nprobe 4\n");
+}
+
+TEST_F(PostScriptTest, WholeFileOfARectangleDocument) {
+  TavoPageList document;
+  TavoPage* page = document.Page(0);
+  page->AddObject(page->CurrentLayer(), new FilledRect(10, 20, 30, 40, 3, -1));
+  std::string text = WrittenText([&](FILE* f) {
+    WritePostScriptProlog(f);
+    document.WritePostScript(f);
+  });
+  EXPECT_EQ(text, std::string(kProlog) + "%%Page: 0 0\n" + kPortraitFrame +
+                      "[] 0 setdash\n"
+                      "newpath 10 822 moveto c3 0 -40 rlineto 30 0 rlineto 0 40 rlineto "
+                      "closepath fill\n"
+                      "showpage\n");
+}
+
+}  // namespace
