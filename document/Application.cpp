@@ -1,0 +1,166 @@
+#include "document/Application.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "objects/EncodeRecord.h"
+
+ApplicationList* TheApplicationList = nullptr;
+
+namespace {
+
+constexpr size_t kRecordLength = 88;
+constexpr size_t kNameOffset = 24;
+constexpr size_t kNameField = 64;
+
+// Runs in the forked child: only calls that are safe after fork.
+[[noreturn]] void RunChild(const char* path, const char* directory) {
+  setpgid(0, 0);
+  signal(SIGINT, SIG_DFL);
+  sigset_t mask;
+  sigemptyset(&mask);
+  sigaddset(&mask, SIGINT);
+  sigprocmask(SIG_UNBLOCK, &mask, nullptr);
+  // The receiver gives an empty directory: the child stays where it is.
+  if (directory && *directory && chdir(directory) != 0) {
+  }
+  char* const argv[] = {const_cast<char*>(path), nullptr};
+  execv(path, argv);
+  static const char kFailed[] = "exec failed\n";
+  ssize_t ignored = write(STDOUT_FILENO, kFailed, sizeof kFailed - 1);
+  (void)ignored;
+  _exit(0);
+}
+
+}  // namespace
+
+Application::Application(int begin, int end, const char* directory, const char* filename,
+                         int number)
+    : TavoObject(number),
+      filename(strdup(filename ? filename : "")),
+      directory(strdup(directory ? directory : "")),
+      begin(begin),
+      end(end) {}
+
+Application::~Application() {
+  free(filename);
+  free(directory);
+}
+
+void Application::Write(FILE* out) {
+  std::fprintf(out, "<APP filename=%s begin=%d end=%d></APP>\n", filename, begin, end);
+}
+
+MessageRecord* Application::Encode(int, int* length) {
+  MessageRecord* record = NewEncodedRecord(kRecordLength, KIND_APPLICATION, number, 0, 0, length);
+  record->PutString(kNameOffset, kNameField, filename);
+  return record;
+}
+
+bool Application::AcceptableName(const char* name) {
+  if (!name || !*name) return false;
+  if (std::strchr(name, '/')) return false;
+  return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+}
+
+int Application::Start() {
+  if (running) return -1;
+  // The name comes from the network: it must not reach outside the
+  // working directory.
+  if (!AcceptableName(filename)) return -1;
+  std::string path = std::string("./") + filename;
+  // Buffered output would otherwise be written twice, by the child too.
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) RunChild(path.c_str(), directory);
+  // Also from the parent, so that the group exists before a Stop can
+  // signal it, whichever process runs first.
+  setpgid(child, child);
+  pid = child;
+  running = 1;
+  return begin;
+}
+
+void Application::Stop() {
+  // Process groups 0, 1 and -1 would reach the receiver itself or every
+  // process: only a real child's group is signalled.
+  if (running && pid > 1) kill(-pid, SIGINT);
+  running = 0;
+}
+
+ApplicationList::~ApplicationList() {
+  while (head) {
+    ApplicationNode* next = head->next;
+    delete head;
+    head = next;
+  }
+}
+
+void ApplicationList::append(Application* application) {
+  ApplicationNode* node = new (std::nothrow) ApplicationNode{application, nullptr, nullptr};
+  if (!node) {
+    std::fputs("operator new failed\n", stderr);
+    return;
+  }
+  if (!head) {
+    head = node;
+    return;
+  }
+  ApplicationNode* last = head;
+  while (last->next) last = last->next;
+  node->prev = last;
+  last->next = node;
+}
+
+Application* ApplicationList::Delete(int position) {
+  ApplicationNode* node = head;
+  for (int i = 0; node && i < position; ++i) node = node->next;
+  if (position < 0 || !node) {
+    std::fprintf(stderr, "ApplicationList::delete: pos %d doesn't exist!\n", position);
+    return nullptr;
+  }
+  if (node->prev) node->prev->next = node->next;
+  else head = node->next;
+  if (node->next) node->next->prev = node->prev;
+  Application* application = node->application;
+  delete node;
+  return application;
+}
+
+Application* ApplicationList::at(int position) const {
+  if (position < 0) return nullptr;
+  ApplicationNode* node = head;
+  for (int i = 0; node && i < position; ++i) node = node->next;
+  return node ? node->application : nullptr;
+}
+
+int ApplicationList::count() const {
+  int n = 0;
+  for (ApplicationNode* node = head; node; node = node->next) ++n;
+  return n;
+}
+
+Application* ApplicationList::Update(int t) {
+  Application* last = nullptr;
+  for (ApplicationNode* node = head; node; node = node->next) {
+    Application* application = node->application;
+    if (!application) continue;
+    // In 64 bits: the margin must not overflow at the ends of the range.
+    long long from = static_cast<long long>(application->begin) - 1000;
+    long long to = static_cast<long long>(application->end) + 1000;
+    if (from <= t && t <= to) {
+      application->Start();
+      last = application;
+    } else {
+      application->Stop();
+    }
+  }
+  return last;
+}

@@ -1,0 +1,70 @@
+// External programs that the presenter starts on every station: each runs
+// as "./" followed by its file name, directly (never through a shell), in a
+// child process that leads its own process group, and is stopped by SIGINT
+// to that group.
+#pragma once
+#include <sys/types.h>
+
+#include "objects/TavoObject.h"
+
+class Application : public TavoObject {
+ public:
+  Application(int begin, int end, const char* directory, const char* filename, int number);
+  ~Application() override;
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The object itself: an application is never copied.
+  TavoObject* Clone() override { return this; }
+  int GetType() override { return TYPE_APPLICATION; }
+  void Write(FILE* out) override;
+  void WritePostScript(FILE*) override {}
+  MessageRecord* Encode(int page, int* length) override;
+
+  // Starts the program and returns begin; -1 when it runs already, when the
+  // name is refused or no child process could be made.
+  int Start();
+  // SIGINT to the program's process group when it runs; not running after.
+  void Stop();
+
+  // A name that stays a file of the working directory: not empty, no "/",
+  // not "." or "..".
+  static bool AcceptableName(const char* name);
+
+  char* filename;
+  char* directory;
+  int running = 0;
+  int begin;
+  int end;
+  pid_t pid = 0;
+};
+
+struct ApplicationNode {
+  Application* application;
+  ApplicationNode* prev;
+  ApplicationNode* next;
+};
+
+// The started applications. The list owns its nodes, not the applications.
+class ApplicationList {
+ public:
+  ApplicationList() = default;
+  ~ApplicationList();
+  ApplicationList(const ApplicationList&) = delete;
+  ApplicationList& operator=(const ApplicationList&) = delete;
+
+  void append(Application* application);
+  // Unlinks the node at position (0 = first) and returns its application,
+  // which lives on; null and a message when there is no such position.
+  Application* Delete(int position);
+  Application* at(int position) const;  // null outside the list
+  int count() const;
+  // Starts the applications whose time window (with a margin of 1000)
+  // holds t and stops the others; the last one in its window, or null.
+  Application* Update(int t);
+
+  ApplicationNode* head = nullptr;
+};
+
+// The receiver's list, null until the first application is started.
+extern ApplicationList* TheApplicationList;
