@@ -1,8 +1,12 @@
 #include "receiver/DispatchHandlers.h"
 
+#include "receiver/ChangeHandlers.h"
 #include "receiver/CreateHandlers.h"
 #include "receiver/DeletedList.h"
+#include "receiver/GroupHandlers.h"
+#include "receiver/LineHandlers.h"
 #include "receiver/PageCommands.h"
+#include "receiver/TextHandlers.h"
 
 namespace {
 
@@ -17,6 +21,27 @@ DispatchHandlers BuiltHandlers() {
   h.SetPageBackground = SetPageBackground;
   h.ShowOverlay = ShowOverlay;
   h.DeleteObject = DeleteObject;
+  h.CreateLine = CreateLine;
+  h.CreateFreeHand = CreateFreeHand;
+  h.CreateFilledPoly = CreateFilledPoly;
+  h.CreatePolyLines = CreatePolyLines;
+  h.CreateGroup = CreateGroup;
+  h.CreateText = CreateText;
+  h.RaiseObject = RaiseObject;
+  h.LowerObject = LowerObject;
+  h.MoveObject = MoveObject;
+  h.SetObjectLineWidth = SetObjectLineWidth;
+  h.SetObjectLineStyle = SetObjectLineStyle;
+  h.SetObjectArrowStyle = SetObjectArrowStyle;
+  h.SetObjectFontSize = SetObjectFontSize;
+  h.SetObjectFont = SetObjectFont;
+  h.SetObjectColour = SetObjectColour;
+  h.PutTextChar = PutTextChar;
+  h.ReplaceTextTail = ReplaceTextTail;
+  h.AppendPoints = AppendPoints;
+  h.DissolveGroup = DissolveGroup;
+  h.TruncateText = TruncateText;
+  h.DuplicateObject = DuplicateObject;
   return h;
 }
 

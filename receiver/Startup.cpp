@@ -16,6 +16,7 @@
 #include "receiver/PageDisplay.h"
 #include "receiver/Palette.h"
 #include "receiver/ProgressBar.h"
+#include "receiver/ZoomControl.h"
 
 TavoPageList* TheDocument = nullptr;
 AppShell* TheAppShell = nullptr;
@@ -76,7 +77,7 @@ int TavoMain(int argc, char** argv) {
 
   app.CreateButton("Quit", QuitCB, 0, 0, 60, 35);
   // [zoom] the field's activate callback is the zoom control
-  Widget zoom = app.CreateTextField("Zoom", nullptr, 100, 0, 70, 35);
+  Widget zoom = app.CreateTextField("Zoom", ZoomCB, 100, 0, 70, 35);
   XmTextFieldSetString(zoom, const_cast<char*>("100%"));
 
   Widget scrolled = nullptr;

@@ -1,0 +1,133 @@
+#include "receiver/ChangeHandlers.h"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+
+#include "document/TavoDrawList.h"
+#include "document/TavoPage.h"
+#include "objects/FreeHand.h"
+#include "objects/Line.h"
+#include "objects/Zoom.h"
+#include "receiver/ObjectLookup.h"
+#include "receiver/PageDisplay.h"
+#include "receiver/TextHandlers.h"
+#include "text/Text.h"
+#include "text/TextItem.h"
+
+namespace {
+
+// change(page, object) on object n of page p when there is one; then the
+// page is redrawn.
+template <class Change>
+void ChangeObject(TavoPageList* doc, int p, int n, Change change) {
+  TavoPage* page = FindOrCreatePage(doc, p);
+  if (DrawObject* object = FindObject(page, n)) change(page, object);
+  RedrawPage(page);
+}
+
+template <class Kind, class Change>
+void ChangeOf(TavoPageList* doc, int p, int n, Change change) {
+  ChangeObject(doc, p, n, [&](TavoPage*, DrawObject* object) {
+    if (Kind* of = dynamic_cast<Kind*>(object)) change(of);
+  });
+}
+
+Text* AsText(DrawObject* object) {
+  return object->GetType() == TYPE_TEXT ? dynamic_cast<Text*>(object) : nullptr;
+}
+
+// Item n of a text gets the change, is measured again and the text laid
+// out again. Other objects are left alone.
+template <class Change>
+void ChangeTextFont(TavoPageList* doc, int p, int n, bool redrawAlways, Change change) {
+  TavoPage* page = FindOrCreatePage(doc, p);
+  DrawObject* object = FindObject(page, n);
+  if (Text* text = object ? AsText(object) : nullptr) {
+    if (TextItem* item = FindTextItem(text, n)) {
+      change(item);
+      item->ComputeMetrics();
+    }
+    text->Layout();
+  }
+  if (object || redrawAlways) RedrawPage(page);
+}
+
+}  // namespace
+
+void RaiseObject(TavoPageList* doc, int p, int n) {
+  ChangeObject(doc, p, n, [](TavoPage* page, DrawObject* object) { page->ToTop(object); });
+}
+
+void LowerObject(TavoPageList* doc, int p, int n) {
+  ChangeObject(doc, p, n, [](TavoPage* page, DrawObject* object) { page->ToBottom(object); });
+}
+
+void MoveObject(TavoPageList* doc, int p, int n, int dx, int dy) {
+  ChangeObject(doc, p, n, [&](TavoPage*, DrawObject* object) { object->Move(dx, dy); });
+}
+
+void SetObjectLineWidth(TavoPageList* doc, int p, int n, int linewidth) {
+  ChangeOf<OutLineObject>(doc, p, n, [&](OutLineObject* object) { object->linewidth = linewidth; });
+}
+
+void SetObjectLineStyle(TavoPageList* doc, int p, int n, int linestyle) {
+  ChangeOf<OutLineObject>(doc, p, n, [&](OutLineObject* object) { object->linestyle = linestyle; });
+}
+
+void SetObjectArrowStyle(TavoPageList* doc, int p, int n, int arrowstyle) {
+  ChangeOf<Line>(doc, p, n, [&](Line* line) { line->arrowstyle = arrowstyle; });
+}
+
+void SetObjectColour(TavoPageList* doc, int p, int n, int colour) {
+  ChangeObject(doc, p, n, [&](TavoPage*, DrawObject* object) {
+    if (Text* text = AsText(object)) {
+      if (TextItem* item = FindTextItem(text, n)) item->fcolor = colour;
+      return;
+    }
+    // Images have no colour of their own.
+    if (object->GetType() == TYPE_IMAGE) return;
+    if (ColoredObject* coloured = dynamic_cast<ColoredObject*>(object)) coloured->fcolor = colour;
+  });
+}
+
+void SetObjectFontSize(TavoPageList* doc, int p, int n, float size) {
+  ChangeTextFont(doc, p, n, true, [&](TextItem* item) { item->size = size; });
+}
+
+void SetObjectFont(TavoPageList* doc, int p, int n, const char* font) {
+  ChangeTextFont(doc, p, n, false, [&](TextItem* item) { item->font = font; });
+}
+
+void AppendPoints(TavoPageList* doc, int p, int n, const float* floats, int length, int, int) {
+  ChangeOf<FreeHand>(doc, p, n, [&](FreeHand* stroke) {
+    const int old = stroke->PointCount();
+    const int added = static_cast<int>(static_cast<unsigned>(length) / 8);
+    if (added == 0) return;
+    XPoint* points = new XPoint[static_cast<size_t>(old) + added];
+    if (old) std::copy(stroke->points, stroke->points + old, points);
+    for (int i = 0; i < added; ++i)
+      points[old + i] = XPoint{static_cast<short>(TruncToInt(floats[2 * i])),
+                               static_cast<short>(TruncToInt(floats[2 * i + 1]))};
+    delete[] stroke->points;
+    stroke->points = points;
+    stroke->count = old + added;
+  });
+}
+
+void DuplicateObject(TavoPageList* doc, int p, int n, int number, int dx, int dy) {
+  TavoPage* page = FindOrCreatePage(doc, p);
+  if (DrawObject* object = FindObject(page, n)) {
+    TavoDrawList* layer = page->LayerOf(object);
+    if (!layer) layer = page->CurrentLayer();
+    TavoObject* clone = layer ? object->Clone() : nullptr;
+    if (DrawObject* copy = dynamic_cast<DrawObject*>(clone)) {
+      copy->Move(dx, dy);
+      copy->number = number;
+      page->AddObject(layer, copy);
+    } else {
+      delete clone;
+    }
+  }
+  RedrawPage(page);
+}

@@ -1,0 +1,13 @@
+// Grouping by data units: a group made of objects already on the page, and
+// its dissolving, which can be undone like a deletion.
+#pragma once
+
+class TavoPageList;
+
+// The objects that the member numbers find (those that find nothing are
+// left out) become group n, added to the current layer; the members stay in
+// the layer too. Nothing is drawn: the members are on the window already.
+void CreateGroup(TavoPageList* doc, int p, int n, const int* members, int count);
+// Puts the members of group n back into the current layer as themselves and
+// remembers the group as deleted; draws nothing.
+void DissolveGroup(TavoPageList* doc, int p, int n);

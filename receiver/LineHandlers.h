@@ -1,0 +1,20 @@
+// Creation units for lines and for the point-list objects that are made of
+// the lines sent before them.
+#pragma once
+
+class TavoPageList;
+
+// A line from (x1, y1) to (x2, y2), width and height negative when it runs
+// left or up; drawn at once.
+void CreateLine(TavoPageList* doc, int p, int n, int x1, int y1, int x2, int y2, int unused,
+                int fcolor, int linewidth, int linestyle, int arrowstyle);
+// The objects numbered first to last in the page's current layer become the
+// new object's points (the start of the one numbered first, the ends of the
+// others, in layer order) and leave the layer. Only the filled polygon is
+// drawn at once: the strokes' segments are on the window already.
+void CreateFreeHand(TavoPageList* doc, int p, int n, int fcolor, int linewidth, int first,
+                    int last);
+void CreateFilledPoly(TavoPageList* doc, int p, int n, int fcolor, int linewidth, int first,
+                      int last);
+void CreatePolyLines(TavoPageList* doc, int p, int n, int fcolor, int linewidth, int linestyle,
+                     int first, int last);

@@ -1,0 +1,103 @@
+#include "receiver/TextHandlers.h"
+
+#include <cstring>
+#include <string>
+
+#include "document/TavoDrawList.h"
+#include "document/TavoPage.h"
+#include "receiver/ObjectLookup.h"
+#include "receiver/PageDisplay.h"
+#include "text/Text.h"
+#include "text/TextItem.h"
+
+TextItem* FindTextItem(Text* text, int n) {
+  TextItem* item = text ? text->first : nullptr;
+  while (item && item->next && item->number != n) item = item->next;
+  return item && item->number == n ? item : nullptr;
+}
+
+namespace {
+
+Text* AsText(DrawObject* object) {
+  return object && object->GetType() == TYPE_TEXT ? dynamic_cast<Text*>(object) : nullptr;
+}
+
+// Calls change(text of the item) on item n of the text on page p, then
+// measures the item again and redraws the page.
+template <class Change>
+void ChangeItemText(TavoPageList* doc, int p, int n, Change change) {
+  TavoPage* page = FindOrCreatePage(doc, p);
+  if (TextItem* item = FindTextItem(AsText(FindObject(page, n)), n)) {
+    if (change(item->text)) {
+      // A NUL that arrived as a character ends the text there.
+      if (item->text) item->text->resize(std::strlen(item->text->c_str()));
+      item->length = item->text ? static_cast<int>(item->text->size()) : 0;
+      item->ComputeMetrics();
+    }
+  }
+  RedrawPage(page);
+}
+
+// The text with at least `size` characters, the new ones spaces.
+std::string& Padded(std::optional<std::string>& text, size_t size) {
+  if (!text) text.emplace();
+  if (text->size() < size) text->resize(size, ' ');
+  return *text;
+}
+
+}  // namespace
+
+void CreateText(TavoPageList* doc, int p, int n, int textNumber, int x, int y, int offx,
+                int offy, int line, const char* font, float size, int ccolor) {
+  TavoPage* page = FindOrCreatePage(doc, p);
+  TavoDrawList* layer = page->CurrentLayer();
+  if (!layer) return;
+  DrawObject* found = FindObject(page, textNumber);
+  if (!found) {
+    Text* text = new Text(x, y, 0, 0, ccolor, nullptr, 0, size, 0, font, n, 1.0f);
+    if (offx != 0 || offy != 0) {
+      text->first->offx = offx;
+      text->first->offy = offy;
+    }
+    page->AddObject(layer, text);
+    return;
+  }
+  Text* text = AsText(found);
+  if (!text) return;
+  TextItem* last = text->first;
+  while (last && last->next) last = last->next;
+  TextItem* item =
+      new TextItem(x, y, offx, offy, line, ccolor, nullptr, 0, size, font, n, textNumber, 1.0f);
+  item->prev = last;
+  (last ? last->next : text->first) = item;
+}
+
+void PutTextChar(TavoPageList* doc, int p, int n, signed char character, int position) {
+  ChangeItemText(doc, p, n, [&](std::optional<std::string>& text) {
+    if (position < 0 || position >= kMaxItemText) return false;
+    Padded(text, static_cast<size_t>(position) + 1)[position] = static_cast<char>(character);
+    return true;
+  });
+}
+
+void ReplaceTextTail(TavoPageList* doc, int p, int n, const char* tail, int position) {
+  ChangeItemText(doc, p, n, [&](std::optional<std::string>& text) {
+    size_t length = std::strlen(tail);
+    if (position < 0 || position > kMaxItemText ||
+        length > static_cast<size_t>(kMaxItemText - position))
+      return false;
+    std::string& chars = Padded(text, static_cast<size_t>(position));
+    chars.resize(static_cast<size_t>(position));
+    chars += tail;
+    return true;
+  });
+}
+
+void TruncateText(TavoPageList* doc, int p, int n, int length) {
+  ChangeItemText(doc, p, n, [&](std::optional<std::string>& text) {
+    // Compared unsigned: a negative length never cuts.
+    if (text && static_cast<unsigned>(length) < text->size())
+      text->resize(static_cast<size_t>(length));
+    return true;
+  });
+}
