@@ -1,14 +1,75 @@
-// Placeholders for writing the containers as tagged text; the document
-// file writer replaces them.
+// Writing the containers of a document as tagged text; the objects write
+// their own elements.
+#include <cstdio>
+
 #include "document/TavoOverlay.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "document/Template.h"
+#include "objects/DrawObject.h"
 
-void TavoPageList::Write(FILE*) {}
-void TavoPage::Write(FILE*) {}
-void TavoDrawList::Write(FILE*) {}
-void TavoOverlayList::Write(FILE*) {}
-void TavoOverlay::Write(FILE*) {}
-void Template::Write(FILE*) {}
-void Template::WriteItems(FILE*) {}
+namespace {
+
+const char* Shown(const char* text) { return text ? text : ""; }
+
+// Writes every element of the list, first to last.
+template <class Element>
+void WriteEach(const TavoList* list, FILE* out) {
+  list->ForEach([out](void* element) { static_cast<Element*>(element)->Write(out); });
+}
+
+}  // namespace
+
+void TavoPageList::Write(FILE* out) {
+  if (Count() == 0) return;
+  fprintf(out, "<DOC orient=bottomleft>\n");
+  for (Template* t = templates ? templates->first : nullptr; t; t = t->next) t->Write(out);
+  WriteEach<TavoPage>(this, out);
+  fprintf(out, "</DOC>\n");
+}
+
+void TavoPage::Write(FILE* out) {
+  if (pageTemplate)
+    fprintf(out, "<PAGE backg=%d name=\"%s\" template=\"%s\">\n", backg, Shown(name),
+            Shown(pageTemplate->name));
+  else
+    fprintf(out, "<PAGE backg=%d name=\"%s\">\n", backg, Shown(name));
+  // The positions written give the stacking order as 1, 2, 3 ... from the
+  // bottom.
+  displayList->Renumber();
+  WriteEach<TavoDrawList>(this, out);
+  if (overlays) overlays->Write(out);
+  fprintf(out, "</PAGE>\n");
+}
+
+void TavoDrawList::Write(FILE* out) {
+  fprintf(out, "<LAYER orient=bottomleft>\n");
+  WriteEach<DrawObject>(this, out);
+  fprintf(out, "</LAYER>\n");
+}
+
+void TavoOverlayList::Write(FILE* out) {
+  if (Count() == 0) return;
+  fprintf(out, "<DOC orient=bottomleft>\n");
+  WriteEach<TavoOverlay>(this, out);
+  fprintf(out, "</DOC>\n");
+}
+
+void TavoOverlay::Write(FILE* out) {
+  fprintf(out, "<PAGE backg=%d resistant=%d name=\"preview\">\n", 7,
+          static_cast<int>(static_cast<signed char>(resistant)));
+  WriteEach<TavoDrawList>(this, out);
+  fprintf(out, "</PAGE>\n");
+}
+
+void Template::Write(FILE* out) {
+  fprintf(out, "<TEMPLATE name=\"%s\">\n", Shown(name));
+  for (DisplayNode* node = first; node; node = node->next)
+    if (node->object) node->object->Write(out);
+  fprintf(out, "</TEMPLATE>\n");
+}
+
+void Template::WriteItems(FILE* out) {
+  for (DisplayNode* node = first; node; node = node->next)
+    if (node->object) node->object->WriteTemplate(out);
+}

@@ -1,0 +1,17 @@
+#include "tests/harness/TagText.h"
+
+#include "document/ObjectFactory.h"
+#include "objects/DrawObject.h"
+
+std::unique_ptr<TagFile> ParseTags(const std::string& text) {
+  return std::make_unique<TagFile>("test", text.data(), text.size());
+}
+
+std::unique_ptr<DrawObject> ObjectFromText(const std::string& text, int flip,
+                                           const char* directory) {
+  // Inside an element, as in a layer: the reader scans the root's own text
+  // by other rules.
+  std::unique_ptr<TagFile> file = ParseTags("<LAYER>\n" + text + "\n</LAYER>\n");
+  if (!file->root || !file->root->firstChild) return nullptr;
+  return std::unique_ptr<DrawObject>(CreateObject(file->root->firstChild, flip, directory));
+}
