@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "document/Application.h"
 #include "document/ElementReaders.h"
 #include "document/TagFile.h"
 #include "document/TagValues.h"
@@ -85,4 +86,10 @@ DrawObject* ReadGroup(const ElementReading& element, const char* directory) {
        child = child->next, ++taken)
     if (DrawObject* member = CreateObject(child, element.flip, directory)) members.push_back(member);
   return new GroupObject(members.data(), static_cast<int>(members.size()), -1);
+}
+
+Application* ReadApp(TagNode* element, const char* directory) {
+  if (!element || !element->name || strcmp(element->name, "APP") != 0) return nullptr;
+  return new Application(IntAttribute(element, "begin", 0), IntAttribute(element, "end", 0),
+                         directory ? directory : "./", element->GetAttribute("filename"), -1);
 }

@@ -5,7 +5,13 @@
 // name. Elements deeper than kMaxElementDepth give no object.
 #pragma once
 
+class Application;
 class DrawObject;
 struct TagNode;
 
 DrawObject* CreateObject(TagNode* element, int flip, const char* directory);
+
+// An application element (APP): a new application with its file name and
+// time window, run from the directory ("./" when none is given); null for
+// any other element.
+Application* ReadApp(TagNode* element, const char* directory);

@@ -9,6 +9,7 @@
 #include "document/TagFile.h"
 #include "document/TagValues.h"
 #include "text/Char.h"
+#include "text/Formel.h"
 #include "text/Text.h"
 #include "text/TextItem.h"
 
@@ -111,5 +112,10 @@ DrawObject* ReadChar(const ElementReading& e, const char*) {
                            e.Float("size", kDefaultSize), 0, FontOf(e), -1, 0, 1.0f));
 }
 
-// Formulas are made once their class exists.
-DrawObject* ReadFormel(const ElementReading&, const char*) { return nullptr; }
+// A formula's height comes from its layout, so a flipped formula is placed
+// by the text rule.
+DrawObject* ReadFormel(const ElementReading& e, const char*) {
+  const char* source = e.Text("formel");
+  return e.Placed(new Formel(e.Int("x"), e.TextY(), 0, 0, e.Int("fcolor"), source ? source : " ",
+                             e.Float("size", 0.0f), FontOf(e), -1));
+}

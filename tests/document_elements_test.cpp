@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/Application.h"
 #include "document/ObjectFactory.h"
 #include "objects/Arrow.h"
 #include "objects/FilledCirc.h"
@@ -24,6 +25,7 @@
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/TagText.h"
 #include "text/Char.h"
+#include "text/Formel.h"
 #include "text/Text.h"
 #include "text/TextItem.h"
 
@@ -328,6 +330,51 @@ TEST(ElementsTest, Characters) {
   EXPECT_EQ(ch->position, 6);
 }
 
+TEST(ElementsTest, Formulas) {
+  auto formula = ObjectFromText(
+      "<FORMEL x=10 y=100 width=5 height=5 fcolor=2 formel=\"a = b\" size=12.000000 "
+      "font=Helvetica position=3></FORMEL>", 0);
+  ASSERT_NE(formula, nullptr);
+  Formel* f = static_cast<Formel*>(formula.get());
+  EXPECT_EQ(f->GetType(), 98);
+  EXPECT_EQ(f->formel, "a = b");
+  EXPECT_FLOAT_EQ(f->size, 12.0f);
+  EXPECT_EQ(f->font, "Helvetica");
+  EXPECT_EQ(f->fcolor, 2);
+  EXPECT_EQ(f->x, 10);
+  EXPECT_EQ(f->y, 100);
+  EXPECT_EQ(f->position, 3);
+  auto bare = ObjectFromText("<FORMEL x=10 y=100></FORMEL>", 1024);
+  Formel* b = static_cast<Formel*>(bare.get());
+  EXPECT_EQ(b->formel, " ");
+  EXPECT_FLOAT_EQ(b->size, 0.0f);
+  EXPECT_EQ(b->font, "Times-Roman");
+  EXPECT_EQ(b->y, 924) << "flipped as a text";
+}
+
+TEST(ElementsTest, Applications) {
+  std::unique_ptr<TagFile> file =
+      ParseTags("<DOC><APP filename=demo begin=5 end=9></APP><APP></APP><LINE></LINE></DOC>");
+  TagNode* app = file->root->firstChild;
+  std::unique_ptr<Application> plain(ReadApp(app, nullptr));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_STREQ(plain->filename, "demo");
+  EXPECT_STREQ(plain->directory, "./");
+  EXPECT_EQ(plain->begin, 5);
+  EXPECT_EQ(plain->end, 9);
+  EXPECT_EQ(plain->Number(), -1);
+  EXPECT_EQ(WrittenText([&](FILE* out) { plain->Write(out); }),
+            "<APP filename=demo begin=5 end=9></APP>\n");
+  std::unique_ptr<Application> inDir(ReadApp(app, "talks/"));
+  EXPECT_STREQ(inDir->directory, "talks/");
+  std::unique_ptr<Application> unnamed(ReadApp(app->next, nullptr));
+  ASSERT_NE(unnamed, nullptr);
+  EXPECT_STREQ(unnamed->filename, "");
+  EXPECT_EQ(unnamed->begin, 0);
+  EXPECT_EQ(ReadApp(app->next->next, nullptr), nullptr);
+  EXPECT_EQ(ReadApp(nullptr, nullptr), nullptr);
+}
+
 // Every object written by its class reads back into the same element.
 TEST(ElementsTest, WrittenObjectsReadBackTheSame) {
   std::vector<std::unique_ptr<DrawObject>> objects;
@@ -345,6 +392,7 @@ TEST(ElementsTest, WrittenObjectsReadBackTheSame) {
   objects.emplace_back(new Char(1, 2, 3, ' ', 12.0f, 0, "Helvetica", 7, 4, 1.0f));
   objects.emplace_back(new Text(100, 200, 0, 0, 4, "one\ntwo <b>", 11, 12.0f, 0, "Courier", 7, 1.0f));
   objects.emplace_back(new TavoPointer(3, 4, 1));
+  objects.emplace_back(new Formel(10, 20, 0, 0, 2, "x^2 + 1", 12.0f, "Helvetica", 7));
   for (auto& object : objects) object->position = object->GetType() == TYPE_ARROW ? 0 : 5;
   FilledRect* a = new FilledRect(1, 1, 5, 5, 1, 7);
   FilledRect* b = new FilledRect(2, 2, 5, 5, 2, 7);
