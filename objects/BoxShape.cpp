@@ -18,7 +18,6 @@ void WriteOutlineElement(FILE* out, const char* name, const OutLineObject& o) {
                name);
 }
 
-namespace {
 MessageRecord* EncodeCorners(const DrawObject& o, size_t size, int code, int page, int* length) {
   MessageRecord* record = NewEncodedRecord(size, KIND_OBJECT, o.number, code, page, length);
   long long x = o.x, y = o.y;
@@ -28,7 +27,6 @@ MessageRecord* EncodeCorners(const DrawObject& o, size_t size, int code, int pag
   record->PutFloat(48, PageFractionY(y + o.height));
   return record;
 }
-}  // namespace
 
 MessageRecord* EncodeFilledBox(const ColoredObject& o, int code, int page, int* length) {
   MessageRecord* record = EncodeCorners(o, 68, code, page, length);

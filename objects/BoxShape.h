@@ -1,6 +1,7 @@
 // What the rectangles and the ellipses share: their elements, their
 // creation records, the state they exchange and the scaled boxes they draw.
 #pragma once
+#include <cstddef>
 #include <cstdio>
 
 #include "objects/DrawObject.h"
@@ -13,6 +14,10 @@ void WriteFilledElement(FILE* out, const char* name, const ColoredObject& object
 // The same with linewidth and linestyle after fcolor.
 void WriteOutlineElement(FILE* out, const char* name, const OutLineObject& object);
 
+// A creation record of `size` bytes with the corners (x, y) and
+// (x + width, y + height) as page fractions at 36 to 48.
+MessageRecord* EncodeCorners(const DrawObject& object, size_t size, int code, int page,
+                             int* length);
 // Creation records: the two corners as page fractions, then fcolor at 52
 // and 64 (68 bytes), or fcolor, linestyle and linewidth at 52, 56, 60 (64).
 MessageRecord* EncodeFilledBox(const ColoredObject& object, int code, int page, int* length);

@@ -1,0 +1,122 @@
+// Reading an image file through ImageMagick. Names come from documents and
+// data units, so the name is never handed to ImageMagick (which would take
+// "fmt:", "|command" and "@list" forms in it): the file is opened here as
+// a plain file, bounded in size, and decoded from memory.
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <magick/MagickCore.h>
+
+#include "objects/ImageCache.h"
+
+namespace {
+
+constexpr size_t kMaxImageFileBytes = 64u << 20;
+
+// Formats whose content names further files or scripts.
+const char* const kRefusedFormats[] = {"MSL", "MVG", "SVG", "MSVG", "RSVG", "TXT", "TEXT",
+                                       "EPHEMERAL", "HTML", "URL", "INLINE"};
+
+void StartMagick() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  MagickCoreGenesis(nullptr, MagickFalse);
+  // Declared sizes are not trusted: a file that claims a huge picture is
+  // refused before its pixels are allocated.
+  SetMagickResourceLimit(WidthResource, 16384);
+  SetMagickResourceLimit(HeightResource, 16384);
+  SetMagickResourceLimit(AreaResource, 128u << 20);
+}
+
+void Warn(const char* path, const char* reason, const char* detail) {
+  ExceptionInfo* exception = AcquireExceptionInfo();
+  ThrowMagickException(exception, GetMagickModule(), FileOpenWarning, reason, "`%s': %s", path,
+                       detail);
+  CatchException(exception);
+  DestroyExceptionInfo(exception);
+}
+
+// The whole file, or false for anything but a readable regular file of a
+// bounded size (a FIFO or device must not block or stream forever).
+bool ReadWholeFile(const char* path, std::vector<unsigned char>* data) {
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    Warn(path, "UnableToOpenFile", std::strerror(errno));
+    return false;
+  }
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!ok) Warn(path, "UnableToOpenFile", "not a regular file");
+  if (ok && (st.st_size <= 0 || static_cast<unsigned long long>(st.st_size) > kMaxImageFileBytes)) {
+    Warn(path, "UnableToReadImageData", st.st_size <= 0 ? "empty file" : "file too large");
+    ok = false;
+  }
+  if (ok) {
+    data->resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < data->size()) {
+      ssize_t n = read(fd, data->data() + done, data->size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    data->resize(done);
+    ok = done > 0;
+  }
+  close(fd);
+  return ok;
+}
+
+// A plain extension helps formats without a signature; anything else in
+// the name is left out.
+std::string FormatHint(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  const char* base = slash ? slash + 1 : path;
+  const char* dot = std::strrchr(base, '.');
+  if (!dot || !dot[1] || std::strlen(dot + 1) > 8) return "";
+  for (const char* p = dot + 1; *p; p++)
+    if (!std::isalnum(static_cast<unsigned char>(*p))) return "";
+  return std::string("image") + dot;
+}
+
+bool RefusedFormat(const char* magick) {
+  for (const char* name : kRefusedFormats)
+    if (strcasecmp(magick, name) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+Image* ReadImageFile(const char* path) {
+  if (!path) return nullptr;
+  StartMagick();
+  std::vector<unsigned char> data;
+  if (!ReadWholeFile(path, &data)) return nullptr;
+
+  ImageInfo* info = CloneImageInfo(nullptr);
+  std::string hint = FormatHint(path);
+  std::strncpy(info->filename, hint.c_str(), MaxTextExtent - 1);
+  ExceptionInfo* exception = AcquireExceptionInfo();
+  SetImageInfoBlob(info, data.data(), data.size());
+  SetImageInfo(info, 0, exception);
+  Image* image = nullptr;
+  if (RefusedFormat(info->magick)) {
+    ThrowMagickException(exception, GetMagickModule(), CoderWarning, "NoDecodeDelegateForThisImageFormat",
+                         "`%s'", path);
+  } else {
+    image = BlobToImage(info, data.data(), data.size(), exception);
+  }
+  CatchException(exception);
+  DestroyExceptionInfo(exception);
+  DestroyImageInfo(info);
+  return image;
+}

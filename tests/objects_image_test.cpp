@@ -1,0 +1,261 @@
+// Image objects: drawing at the scale and at other zooms, shared
+// renderings, copies, element, PostScript and creation record.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "document/PaperGlobals.h"
+#include "objects/DrawContext.h"
+#include "objects/ImageCache.h"
+#include "objects/ImageObj.h"
+#include "receiver/MessageRecord.h"
+#include "receiver/Palette.h"
+#include "tests/harness/Child.h"
+#include "tests/harness/DrawTarget.h"
+#include "tests/harness/Pixels.h"
+#include "tests/harness/TestImages.h"
+
+namespace {
+
+// Yellow, green / blue, black: no colour of the selection handles.
+const RgbPixels kQuad = {255, 255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0};
+
+class ImageObjTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(target.Open(640, 480));
+    dir = MakeTempDir("imageobj");
+    quad = dir + "/quad.ppm";
+    WritePpm(quad, 2, 2, kQuad);
+  }
+  void TearDown() override { target.Close(); }
+  // The quadrants of a picture drawn at (x, y) with size w x h, on both
+  // targets, and white round it.
+  void ExpectPicture(int x, int y, int w, int h) {
+    target.Sync();
+    int hw = w / 2, hh = h / 2;
+    for (Drawable d : {static_cast<Drawable>(target.window), static_cast<Drawable>(target.pixmap)}) {
+      EXPECT_EQ(target.Count(d, x, y, hw, hh, RgbPixel(255, 255, 0)), hw * hh);
+      EXPECT_EQ(target.Count(d, x + hw, y, hw, hh, RgbPixel(0, 255, 0)), hw * hh);
+      EXPECT_EQ(target.Count(d, x, y + hh, hw, hh, RgbPixel(0, 0, 255)), hw * hh);
+      EXPECT_EQ(target.Count(d, x + hw, y + hh, hw, hh, RgbPixel(0, 0, 0)), hw * hh);
+      EXPECT_EQ(target.CountAll(d, target.white), target.width * target.height - w * h);
+    }
+  }
+  DrawTarget target;
+  std::string dir, quad;
+};
+
+TEST_F(ImageObjTest, DrawsAtItsScaleAfterAReload) {
+  ImageObj image(quad.c_str(), 100, 50, -1, 200, 100, 1.0f);
+  ASSERT_NE(image.ximage, nullptr);
+  image.Draw(1.0f, 0, 0);
+  ExpectPicture(100, 50, 200, 100);
+
+  // What the zoom handler does at 150 %.
+  target.Clear();
+  image.scale = 1.5f;
+  image.Reload(300, 150);
+  EXPECT_EQ(image.width, 200);  // the box stays
+  image.Draw(1.5f, 10, 20);
+  ExpectPicture(160, 95, 300, 150);
+}
+
+TEST_F(ImageObjTest, OtherZoomMakesOneZoomImageAndReusesIt) {
+  ImageObj image(quad.c_str(), 100, 50, -1, 100, 60, 1.0f);
+  image.Draw(2.0f, 0, 0);
+  ASSERT_NE(image.zoomImage, nullptr);
+  ExpectPicture(200, 100, 200, 120);
+  XImage* zoomed = image.zoomImage;
+
+  target.Clear();
+  image.Draw(3.0f, 5, 0);
+  EXPECT_EQ(image.zoomImage, zoomed);
+  // The 200 x 120 rendering at the new place; the larger box is cut to it.
+  ExpectPicture(305, 150, 200, 120);
+}
+
+TEST_F(ImageObjTest, HandlesOnlyForASelectedObjectAtItsScale) {
+  ImageObj image(quad.c_str(), 100, 50, -1, 40, 20, 1.0f);
+  image.Draw(1.0f, 0, 0);
+  target.Sync();
+  EXPECT_EQ(target.At(target.pixmap, 97, 47), target.white);
+  image.selection = 1;
+  image.Draw(1.0f, 0, 0);
+  target.Sync();
+  for (Drawable d : {static_cast<Drawable>(target.window), static_cast<Drawable>(target.pixmap)}) {
+    EXPECT_EQ(target.Count(d, 96, 46, 8, 4, PixelTable[1]), 32);
+    EXPECT_EQ(target.At(d, 143, 73), PixelTable[1]);
+  }
+  // At another zoom no handles are drawn.
+  target.Clear();
+  image.Draw(2.0f, 0, 0);
+  target.Sync();
+  EXPECT_EQ(target.CountAll(target.pixmap, PixelTable[1]), 0);
+}
+
+TEST_F(ImageObjTest, OwnSizeAndSharedRenderings) {
+  ImageObj own(quad.c_str(), 0, 0, -1, 0, 0, 1.0f);
+  EXPECT_EQ(own.width, 2);
+  EXPECT_EQ(own.height, 2);
+  ImageObj a(quad.c_str(), 10, 10, 3, 50, 40, 1.0f);
+  ImageObj b(quad.c_str(), 70, 10, 4, 50, 40, 1.0f);
+  EXPECT_EQ(a.ximage, b.ximage);
+
+  a.position = 12;
+  a.selection = 1;
+  a.Hide();
+  std::unique_ptr<ImageObj> copy(a.Clone());
+  EXPECT_EQ(copy->ximage, a.ximage);
+  EXPECT_EQ(copy->path, a.path);
+  EXPECT_EQ(copy->number, 3);
+  EXPECT_EQ(copy->position, 0);
+  EXPECT_EQ(copy->selection, 0);
+  EXPECT_EQ(copy->visible, 1);
+  EXPECT_EQ(copy->zoomImage, nullptr);
+  EXPECT_EQ(copy->GetType(), 11);
+}
+
+TEST_F(ImageObjTest, PixmapTargetAloneAndNoTarget) {
+  SetDrawTarget(target.display, 0);  // the backing pixmap only
+  ImageObj image(quad.c_str(), 20, 20, -1, 40, 40, 1.0f);
+  ASSERT_NE(image.ximage, nullptr);
+  image.Draw(1.0f, 0, 0);
+  target.Sync();
+  EXPECT_EQ(target.Count(target.pixmap, 20, 20, 20, 20, RgbPixel(255, 255, 0)), 400);
+  EXPECT_EQ(target.CountAll(target.window, target.white), target.width * target.height);
+
+  DrawPixmap = 0;
+  ImageObj unloaded(quad.c_str(), 0, 0, -1, 30, 30, 1.0f);
+  EXPECT_EQ(unloaded.ximage, nullptr);
+}
+
+TEST_F(ImageObjTest, MissingFileDrawsNothingButIsStillAnObject) {
+  ImageObj image((dir + "/gone.gif").c_str(), 10, 10, 5, 30, 30, 1.0f);
+  EXPECT_EQ(image.ximage, nullptr);
+  image.Draw(1.0f, 0, 0);
+  image.Draw(2.0f, 0, 0);
+  target.Sync();
+  EXPECT_EQ(target.CountAll(target.pixmap, target.white), target.width * target.height);
+  EXPECT_EQ(WrittenText([&](FILE* f) { image.WritePostScript(f); }), "");
+  EXPECT_EQ(WrittenText([&](FILE* f) { image.Write(f); }),
+            "<IMAGE x=10 y=10 width=30 height=30 fname=gone.gif position=0></IMAGE>\n");
+  EXPECT_EQ(image.Contains(5, 5), 1);
+  std::unique_ptr<ImageObj> copy(image.Clone());
+  EXPECT_EQ(copy->ximage, nullptr);
+  EXPECT_EQ(copy->pixmap, 0u);
+}
+
+TEST_F(ImageObjTest, FarOffBoxesDrawOnlyWhatIsOnThePage) {
+  ImageObj image(quad.c_str(), 0, 0, -1, 200, 100, 1.0f);
+  // 16-bit X coordinates would wrap 65536 + 10 onto x 10.
+  image.x = 65546;
+  image.Draw(1.0f, 0, 0);
+  image.x = -65526;
+  image.Draw(1.0f, 0, 0);
+  target.Sync();
+  EXPECT_EQ(target.CountAll(target.pixmap, target.white), target.width * target.height);
+  // Partly off the page to the left: the visible part is in place.
+  image.x = -100;
+  image.Draw(1.0f, 0, 0);
+  target.Sync();
+  EXPECT_EQ(target.Count(target.pixmap, 0, 0, 100, 50, RgbPixel(0, 255, 0)), 5000);
+}
+
+TEST_F(ImageObjTest, ShapeIsTheOutlineOfTheScaledBox) {
+  ImageObj image(quad.c_str(), 10, 10, -1, 20, 10, 1.0f);
+  SetDrawColour(PixelTable[0]);
+  SetLineAttr(1, 1, 0);
+  image.DrawShape(5, 0, 2.0f);
+  target.Sync();
+  // (25, 20) to (65, 40): 2 x 41 + 2 x 19 pixels.
+  EXPECT_EQ(target.CountAll(target.pixmap, PixelTable[0]), 2 * 41 + 2 * 19);
+  EXPECT_EQ(target.At(target.pixmap, 25, 20), PixelTable[0]);
+  EXPECT_EQ(target.At(target.pixmap, 65, 40), PixelTable[0]);
+}
+
+TEST_F(ImageObjTest, SwapStateExchangesThePosition) {
+  ImageObj image(quad.c_str(), 10, 20, -1, 4, 4, 1.0f);
+  StateRecord state;
+  state.x = 30;
+  state.y = 40;
+  state.width = 99;
+  std::unique_ptr<StateRecord> previous(image.SwapState(&state));
+  EXPECT_EQ(previous->x, 10);
+  EXPECT_EQ(previous->y, 20);
+  EXPECT_EQ(previous->width, 0);
+  EXPECT_EQ(image.x, 30);
+  EXPECT_EQ(image.y, 40);
+  EXPECT_EQ(image.width, 4);
+}
+
+TEST_F(ImageObjTest, WritesTheElementWithTheBaseName) {
+  ImageObj image(quad.c_str(), 10, -20, -1, 30, -40, 1.0f);
+  image.position = 7;
+  const char* expected =
+      "<IMAGE x=10 y=-20 width=30 height=-40 fname=quad.ppm position=7></IMAGE>\n";
+  EXPECT_EQ(WrittenText([&](FILE* f) { image.Write(f); }), expected);
+  EXPECT_EQ(WrittenText([&](FILE* f) { image.WriteTemplate(f); }), expected);
+}
+
+TEST_F(ImageObjTest, EncodesTheCreationRecord) {
+  ImageObj image("pictures/slide.gif", 640, 256, 17, 320, 512, 1.0f);
+  int length = 0;
+  std::unique_ptr<MessageRecord> record(image.Encode(3, &length));
+  EXPECT_EQ(length, 128);
+  std::vector<unsigned char> expected =
+      RecordWords(128, {{12, 3}, {20, 17}, {24, 11}, {32, 3}, {36, FloatToWord(0.5f)},
+                        {40, FloatToWord(0.25f)}, {44, FloatToWord(0.75f)},
+                        {48, FloatToWord(0.75f)}, {52, 2}, {124, 1}});
+  const char name[] = "slide.gif";
+  std::copy(name, name + sizeof name - 1, expected.begin() + 56);
+  EXPECT_EQ(record->bytes, expected);
+
+  // A name longer than the field is cut so that its NUL still fits.
+  ImageObj longer((std::string(100, 'n') + ".gif").c_str(), 0, 0, 1, 1, 1, 1.0f);
+  record.reset(longer.Encode(0, &length));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&record->bytes[56])), std::string(63, 'n'));
+  EXPECT_EQ(record->bytes[119], 0);
+  EXPECT_EQ(record->bytes[124 + 3], 1);
+}
+
+std::string PostScriptOf(int x, int y, int w, int h, const std::string& rows) {
+  std::string text = "/origstate save def\n20 dict begin\n/pix " + std::to_string(3 * w) +
+                     " string def\n/grays " + std::to_string(w) +
+                     " string def\n/npixls 0 def\n/rgbindx 0 def\n" + std::to_string(x) + " " +
+                     std::to_string(842 - y - h) + " translate\n" + std::to_string(w) + " " +
+                     std::to_string(h) + " scale\n";
+  text +=
+      "/colorimage where\n  { pop }\n  {\n    /colortogray {\n      /rgbdata exch store\n"
+      "      rgbdata length 3 idiv\n      /npixls exch store\n      /rgbindx 0 store\n"
+      "      0 1 npixls 1 sub {\n        grays exch\n        rgbdata rgbindx       get 20 mul\n"
+      "        rgbdata rgbindx 1 add get 32 mul\n        rgbdata rgbindx 2 add get 12 mul\n"
+      "        add add 64 idiv\n        put\n        /rgbindx rgbindx 3 add store\n"
+      "      } for\n      grays 0 npixls getinterval\n    } bind def\n"
+      "    /mergeprocs { \n      dup length\n      3 -1 roll\n      dup\n      length\n"
+      "      dup\n      5 1 roll\n      3 -1 roll\n      add\n      array cvx\n      dup\n"
+      "      3 -1 roll\n      0 exch\n      putinterval\n      dup\n      4 2 roll\n"
+      "      putinterval\n    } bind def\n/colorimage {\n      pop pop\n"
+      "      {colortogray} mergeprocs\n      image\n    } bind def\n  } ifelse\n";
+  text += std::to_string(w) + " " + std::to_string(h) + " 8\n[" + std::to_string(w) + " 0 0 " +
+          std::to_string(-h) + " 0 " + std::to_string(h) + "]\n";
+  text += "{currentfile pix readhexstring pop}\nfalse 3 colorimage\n" + rows +
+          "end origstate restore 1 1 scale\n";
+  return text;
+}
+
+TEST_F(ImageObjTest, WritesPostScriptPixelsOfTheBox) {
+  PaperHeight = 842;
+  std::string pair = dir + "/pair.ppm";
+  WritePpm(pair, 2, 1, {255, 0, 0, 0, 0, 255});
+  ImageObj image(pair.c_str(), 10, 20, -1, 2, 1, 1.0f);
+  EXPECT_EQ(WrittenText([&](FILE* f) { image.WritePostScript(f); }),
+            PostScriptOf(10, 20, 2, 1, "ff00000000ff\n"));
+  // A box of another size is sampled to it, one line per row.
+  ImageObj wide(pair.c_str(), 0, 100, -1, 4, 2, 1.0f);
+  EXPECT_EQ(WrittenText([&](FILE* f) { wide.WritePostScript(f); }),
+            PostScriptOf(0, 100, 4, 2, "ff0000ff00000000ff0000ff\nff0000ff00000000ff0000ff\n"));
+}
+
+}  // namespace

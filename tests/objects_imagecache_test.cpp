@@ -1,0 +1,201 @@
+// The image cache: one decoding per file, one rendering per size, missing
+// and hostile files remembered without harm, renderings for the visual.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "objects/DrawContext.h"
+#include "objects/ImageCache.h"
+#include "objects/ImageRender.h"
+#include "tests/harness/Child.h"
+#include "tests/harness/DrawTarget.h"
+#include "tests/harness/Pixels.h"
+#include "tests/harness/TestImages.h"
+
+#include <X11/Xutil.h>
+
+namespace {
+
+// Red, green / blue, white.
+const RgbPixels kQuad = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+
+class ImageCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(target.Open(400, 300));
+    dir = MakeTempDir("imagecache");
+  }
+  void TearDown() override { target.Close(); }
+  std::string Quad(const std::string& name) {
+    std::string path = dir + "/" + name;
+    WritePpm(path, 2, 2, kQuad);
+    return path;
+  }
+  XImage* Get(const std::string& path, int w, int h) {
+    return ImageCache.GetXImage(target.display, target.window, path.c_str(), w, h);
+  }
+  DrawTarget target;
+  std::string dir;
+};
+
+unsigned long XPixel(XImage* image, int x, int y) { return XGetPixel(image, x, y); }
+
+TEST_F(ImageCacheTest, SameSizeSharedAndFileReadOnce) {
+  std::string path = Quad("q.ppm");
+  XImage* first = Get(path, 20, 10);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->width, 20);
+  EXPECT_EQ(first->height, 10);
+  // The picture is scaled by nearest pixel: each quadrant stays one colour.
+  EXPECT_EQ(XPixel(first, 0, 0), RgbPixel(255, 0, 0));
+  EXPECT_EQ(XPixel(first, 19, 0), RgbPixel(0, 255, 0));
+  EXPECT_EQ(XPixel(first, 0, 9), RgbPixel(0, 0, 255));
+  EXPECT_EQ(XPixel(first, 19, 9), RgbPixel(255, 255, 255));
+  EXPECT_EQ(Get(path, 20, 10), first);
+
+  // With the file gone, a new size still renders from the decoded image.
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  XImage* other = Get(path, 8, 8);
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other, first);
+  EXPECT_EQ(Get(path, 20, 10), first);  // an earlier size finds its version
+  EXPECT_NE(ImageCache.FindImage(path.c_str()), nullptr);
+}
+
+TEST_F(ImageCacheTest, ZeroSizeGivesTheImagesOwnSize) {
+  std::string path = Quad("own.ppm");
+  int w = 0, h = 0;
+  XImage* image = ImageCache.GetXImage(target.display, target.window, path.c_str(), w, h);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(w, 2);
+  EXPECT_EQ(h, 2);
+  EXPECT_EQ(image->width, 2);
+  int w2 = 0, h2 = 0;  // the same again from the existing entry
+  EXPECT_EQ(ImageCache.GetXImage(target.display, target.window, path.c_str(), w2, h2), image);
+  EXPECT_EQ(w2, 2);
+  // Exactly one side 0: no rendering, for a new entry and for an old one.
+  EXPECT_EQ(Get(path, 0, 5), nullptr);
+  EXPECT_EQ(Get(Quad("half.ppm"), 5, 0), nullptr);
+  EXPECT_NE(Get(dir + "/half.ppm", 5, 5), nullptr);
+}
+
+TEST_F(ImageCacheTest, MissingFileIsRememberedAndNotReadAgain) {
+  std::string path = dir + "/late.ppm";
+  EXPECT_EQ(Get(path, 10, 10), nullptr);
+  WritePpm(path, 2, 2, kQuad);
+  EXPECT_EQ(Get(path, 10, 10), nullptr);
+  EXPECT_EQ(Get(path, 0, 0), nullptr);
+  EXPECT_EQ(ImageCache.FindImage(path.c_str()), nullptr);
+}
+
+TEST_F(ImageCacheTest, PathsAreComparedExactly) {
+  std::string old_dir = get_current_dir_name();
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  WritePpm("a.ppm", 2, 2, kQuad);
+  XImage* plain = Get("a.ppm", 4, 4);
+  XImage* dotted = Get("./a.ppm", 4, 4);
+  ASSERT_EQ(chdir(old_dir.c_str()), 0);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(dotted, nullptr);
+  EXPECT_NE(plain, dotted);
+}
+
+TEST_F(ImageCacheTest, PngAndGifAreRead) {
+  for (const char* format : {"PNG", "GIF"}) {
+    std::string path = dir + "/pic." + format;
+    ASSERT_TRUE(WriteImageAs(path, format, 2, 2, kQuad)) << format;
+    XImage* image = Get(path, 2, 2);
+    ASSERT_NE(image, nullptr) << format;
+    EXPECT_EQ(XPixel(image, 1, 0), RgbPixel(0, 255, 0)) << format;
+    EXPECT_EQ(XPixel(image, 0, 1), RgbPixel(0, 0, 255)) << format;
+  }
+}
+
+TEST_F(ImageCacheTest, PixmapTargetUsesTheDefaultVisual) {
+  std::string path = Quad("pix.ppm");
+  int w = 6, h = 6;
+  XImage* image = ImageCache.GetXImage(target.display, target.pixmap, path.c_str(), w, h);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->depth, DefaultDepth(target.display, DefaultScreen(target.display)));
+  // Drawn into the pixmap, it shows the same colours.
+  XPutImage(target.display, target.pixmap, DrawPixmapGC, image, 0, 0, 10, 10, 6, 6);
+  target.Sync();
+  EXPECT_EQ(target.At(target.pixmap, 10, 10), RgbPixel(255, 0, 0));
+  EXPECT_EQ(target.At(target.pixmap, 15, 15), RgbPixel(255, 255, 255));
+}
+
+TEST_F(ImageCacheTest, RenderingsAbsorbXErrorsFromThenOn) {
+  ASSERT_NE(Get(Quad("err.ppm"), 3, 3), nullptr);
+  XErrorHandler current = XSetErrorHandler(nullptr);
+  XSetErrorHandler(current);
+  EXPECT_EQ(current, &AbsorbXErrors);
+  // A request on a drawable that does not exist is absorbed.
+  XDrawPoint(target.display, static_cast<Drawable>(0x7ffffff), DrawPixmapGC, 0, 0);
+  target.Sync();
+}
+
+// Files that are not images, or that no reading should touch, give no
+// rendering and are remembered like missing files.
+TEST_F(ImageCacheTest, HostileFilesAndNamesGiveNothing) {
+  WriteFile(dir + "/empty.ppm", "");
+  WriteFile(dir + "/corrupt.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(200, '\x55'));
+  WriteFile(dir + "/short.ppm", "P6\n4 4\n255\n\x01\x02");
+  WriteFile(dir + "/huge.ppm", "P6\n100000 100000\n255\n" + std::string(64, '\x10'));
+  WriteFile(dir + "/script.mvg", "push graphic-context\nviewbox 0 0 10 10\nimage over 0,0 0,0 '" +
+                                     dir + "/corrupt.png'\npop graphic-context\n");
+  WriteFile(dir + "/refs.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+  mkdir((dir + "/directory.ppm").c_str(), 0700);
+  mkfifo((dir + "/fifo.ppm").c_str(), 0600);
+  const std::string names[] = {
+      dir + "/empty.ppm", dir + "/corrupt.png", dir + "/short.ppm", dir + "/huge.ppm",
+      dir + "/script.mvg", dir + "/refs.svg", dir + "/directory.ppm", dir + "/fifo.ppm",
+      // Forms that ImageMagick would take as a format, a command or a list.
+      "xc:red", "|touch " + dir + "/ran", "@" + dir + "/list", "label:hello"};
+  for (const std::string& name : names) {
+    XImage* image = Get(name, 4, 4);
+    // A truncated PPM may decode with its missing pixels filled in; whatever
+    // it gives is a picture of the asked size.
+    if (image) {
+      EXPECT_EQ(name, dir + "/short.ppm");
+      EXPECT_EQ(image->width, 4);
+    }
+  }
+  EXPECT_NE(access((dir + "/ran").c_str(), F_OK), 0);
+}
+
+TEST_F(ImageCacheTest, SizesBeyondWhatXCanShowAreNotRendered) {
+  std::string path = Quad("big.ppm");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Get(path, 40000, 10), nullptr);
+  EXPECT_EQ(Get(path, 8000, 8000), nullptr);
+  EXPECT_EQ(Get(path, -20, 10), nullptr);
+  std::fflush(stdout);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "Unable to create X image\nUnable to create X image\nUnable to create X image\n");
+  // The failed version stays: asking again makes no new attempt.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Get(path, 40000, 10), nullptr);
+  std::fflush(stdout);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(ImageListTest, TypeAndOrderOfEntries) {
+  ImageList list;
+  EXPECT_EQ(list.GetType(), 40);
+  ImageEntry a, b;
+  char pa[] = "a", pb[] = "b";
+  a.path = pa;
+  b.path = pb;
+  list.Append(&a);
+  list.Append(&b);
+  EXPECT_EQ(list.first, &a);
+  EXPECT_EQ(list.last, &b);
+  EXPECT_EQ(a.next, &b);
+  EXPECT_EQ(b.prev, &a);
+  EXPECT_EQ(list.FindImage("a"), nullptr);
+}
+
+}  // namespace
