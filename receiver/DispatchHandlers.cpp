@@ -3,6 +3,7 @@
 #include "receiver/ChangeHandlers.h"
 #include "receiver/CreateHandlers.h"
 #include "receiver/DeletedList.h"
+#include "receiver/DocumentHandlers.h"
 #include "receiver/GroupHandlers.h"
 #include "receiver/LineHandlers.h"
 #include "receiver/PageCommands.h"
@@ -42,6 +43,8 @@ DispatchHandlers BuiltHandlers() {
   h.DissolveGroup = DissolveGroup;
   h.TruncateText = TruncateText;
   h.DuplicateObject = DuplicateObject;
+  h.LoadDocument = LoadDocument;
+  h.InsertDocumentPages = InsertDocumentPages;
   return h;
 }
 
