@@ -17,11 +17,13 @@
 #include "objects/FilledRect.h"
 #include "objects/FreeHand.h"
 #include "objects/GroupObject.h"
+#include "objects/ImageObj.h"
 #include "objects/Line.h"
 #include "objects/OutLineCirc.h"
 #include "objects/OutLineRect.h"
 #include "objects/PolyLines.h"
 #include "objects/TavoPointer.h"
+#include "tests/harness/Child.h"
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/TagText.h"
 #include "text/Char.h"
@@ -373,6 +375,44 @@ TEST(ElementsTest, Applications) {
   EXPECT_EQ(unnamed->begin, 0);
   EXPECT_EQ(ReadApp(app->next->next, nullptr), nullptr);
   EXPECT_EQ(ReadApp(nullptr, nullptr), nullptr);
+}
+
+TEST(ElementsTest, ImagesAreNamedRelativeToTheDocument) {
+  std::string dir = MakeTempDir("images") + "/";
+  WriteFile(dir + "pic.ppm", "P6\n1 1\n255\n\xff\x00\x00");
+  const std::string element =
+      "<IMAGE x=10 y=20 width=30 height=40 fname=pic.ppm position=6></IMAGE>\n";
+  testing::internal::CaptureStderr();
+  auto image = ObjectFromText(element, 0, dir.c_str());
+  auto flipped = ObjectFromText("<BIMAGE x=10 y=20 width=30 height=40 fname=pic.ppm></BIMAGE>",
+                                1024, dir.c_str());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_NE(image, nullptr);
+  ImageObj* i = static_cast<ImageObj*>(image.get());
+  EXPECT_EQ(i->GetType(), 11);
+  EXPECT_EQ(i->path, dir + "pic.ppm");
+  EXPECT_EQ(i->x, 10);
+  EXPECT_EQ(i->y, 20);
+  EXPECT_EQ(i->width, 30);
+  EXPECT_EQ(i->height, 40);
+  EXPECT_EQ(i->position, 6);
+  EXPECT_EQ(i->Number(), -1);
+  EXPECT_EQ(Written(i), element);
+  ASSERT_NE(flipped, nullptr);
+  EXPECT_EQ(flipped->GetType(), 11);
+  EXPECT_EQ(flipped->y, 1024 - 20 - 40);
+
+  // A missing file is reported with its full path; the object is made.
+  testing::internal::CaptureStderr();
+  auto missing = ObjectFromText("<IMAGE x=1 y=2 width=3 height=4 fname=gone.gif></IMAGE>", 0,
+                                dir.c_str());
+  auto bare = ObjectFromText("<IMAGE x=1 y=2 width=3 height=4 fname=pic.ppm></IMAGE>", 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Warning: imagefile " + dir + "gone.gif not found!\n"
+            "Warning: imagefile pic.ppm not found!\n");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(static_cast<ImageObj*>(missing.get())->path, dir + "gone.gif");
+  ASSERT_NE(bare, nullptr);
 }
 
 // Every object written by its class reads back into the same element.
