@@ -406,6 +406,7 @@ TEST_F(FormulaTest, StrayBracesAndSeparatorsSetNothing) {
   Laid open = Layout("\\frac{a}{b", 0, 100, 20.0f);
   EXPECT_TRUE(open.lines.empty());
   EXPECT_EQ(open.items.size(), 2u);
+  EXPECT_EQ(open.text->size, 20.0f);  // the formula's size, not the open group's
 }
 
 TEST_F(FormulaTest, SeparatorsInScriptsDoNotDependOnEarlierFormulas) {

@@ -1,5 +1,7 @@
 #include "text/FormulaLayout.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -53,7 +55,8 @@ DrawObject** FormulaLayout(int x, int y, int colour, const char* source, const c
   s.penX = s.itemOriginX = x;
   s.penY = s.itemOriginY = y;
   s.colour = colour;
-  s.size = TruncToInt(size);
+  const int wholeSize = TruncToInt(size);
+  s.size = wholeSize;
   const std::string fontCopy = font ? font : "";
   s.font = fontCopy.c_str();
   s.depth = 0;
@@ -61,13 +64,16 @@ DrawObject** FormulaLayout(int x, int y, int colour, const char* source, const c
   s.partCount = 0;
   s.lastItem = nullptr;
 
-  if (source) ScanFormulaSource(source, static_cast<int>(std::strlen(source)));
+  if (source) {
+    const size_t n = std::min<size_t>(std::strlen(source), INT_MAX);
+    ScanFormulaSource(source, static_cast<int>(n));
+  }
   s.font = nullptr;
 
   if (s.lastItem) {
     TextItem* first = s.lastItem;
     while (first->prev) first = first->prev;
-    s.parts[s.partCount++] = new Text(x, y, 0, 0, first, s.size, -1, 1.0f);
+    s.parts[s.partCount++] = new Text(x, y, 0, 0, first, wholeSize, -1, 1.0f);
     s.lastItem = nullptr;
   }
   s.parts[s.partCount] = nullptr;
