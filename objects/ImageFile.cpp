@@ -105,6 +105,9 @@ Image* ReadImageFile(const char* path) {
   ImageInfo* info = CloneImageInfo(nullptr);
   std::string hint = FormatHint(path);
   std::strncpy(info->filename, hint.c_str(), MaxTextExtent - 1);
+  // Only the first frame is ever shown: the others are not decoded.
+  info->scene = 0;
+  info->number_scenes = 1;
   ExceptionInfo* exception = AcquireExceptionInfo();
   SetImageInfoBlob(info, data.data(), data.size());
   SetImageInfo(info, 0, exception);
@@ -114,6 +117,8 @@ Image* ReadImageFile(const char* path) {
                          "`%s'", path);
   } else {
     image = BlobToImage(info, data.data(), data.size(), exception);
+    // Renderings and PostScript read red, green and blue.
+    if (image && image->colorspace == CMYKColorspace) TransformImageColorspace(image, sRGBColorspace);
   }
   CatchException(exception);
   DestroyExceptionInfo(exception);

@@ -79,69 +79,75 @@ inline unsigned long Ramp(unsigned char value, unsigned long max) {
   return (value * max + 127) / 255;
 }
 
-// The picture at the requested size as 8-bit RGB triples (nearest pixel,
-// so that flat areas stay flat); empty on failure.
-std::vector<unsigned char> SampledRGB(Image* image, int width, int height, bool quantize,
-                                      int colours) {
-  std::vector<unsigned char> rgb;
-  ExceptionInfo* exception = AcquireExceptionInfo();
-  // Quantising works on a copy: the cached image stays as decoded.
-  bool resample = quantize || image->columns != static_cast<size_t>(width) ||
-                  image->rows != static_cast<size_t>(height);
-  Image* sized = resample ? SampleImage(image, static_cast<size_t>(width),
-                                        static_cast<size_t>(height), exception)
-                          : nullptr;
-  Image* source = resample ? sized : image;
-  bool ok = source != nullptr;
-  if (ok && quantize) {
-    QuantizeInfo* info = AcquireQuantizeInfo(nullptr);
-    info->number_colors = static_cast<size_t>(colours);
-    info->dither = MagickFalse;
-    QuantizeImage(info, sized);
-    DestroyQuantizeInfo(info);
-  }
-  if (ok) {
-    rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    if (!ExportImagePixels(source, 0, 0, static_cast<size_t>(width), static_cast<size_t>(height),
-                           "RGB", CharPixel, rgb.data(), exception))
-      rgb.clear();
-  }
-  if (sized) DestroyImage(sized);
-  DestroyExceptionInfo(exception);
-  return rgb;
-}
+// Pixel values of 8-bit colours: from the ramps of a decomposed visual, or
+// by closest-colour allocation of each distinct colour (at most the
+// quantised image's colours).
+class PixelMapper {
+ public:
+  PixelMapper(Display* display, Colormap colormap, const XStandardColormap& map, bool decomposed)
+      : display_(display), colormap_(colormap), map_(map), decomposed_(decomposed) {}
 
-// Pixel values for every triple: from the ramps of a decomposed visual, or
-// by closest-colour allocation of the (at most `colours`) distinct colours.
-std::vector<unsigned long> Pixels(Display* display, const TargetVisual& target,
-                                  const XStandardColormap& map, const std::vector<unsigned char>& rgb,
-                                  bool decomposed) {
-  size_t count = rgb.size() / 3;
-  std::vector<unsigned long> pixels(count);
-  std::unordered_map<unsigned long, unsigned long> allocated;
-  for (size_t i = 0; i < count; i++) {
-    unsigned char r = rgb[3 * i], g = rgb[3 * i + 1], b = rgb[3 * i + 2];
-    if (decomposed) {
-      pixels[i] = map.base_pixel + Ramp(r, map.red_max) * map.red_mult +
-                  Ramp(g, map.green_max) * map.green_mult + Ramp(b, map.blue_max) * map.blue_mult;
-      continue;
-    }
+  unsigned long operator()(unsigned char r, unsigned char g, unsigned char b) {
+    if (decomposed_)
+      return map_.base_pixel + Ramp(r, map_.red_max) * map_.red_mult +
+             Ramp(g, map_.green_max) * map_.green_mult + Ramp(b, map_.blue_max) * map_.blue_mult;
     unsigned long key = (static_cast<unsigned long>(r) << 16) | (g << 8) | b;
-    auto found = allocated.find(key);
-    if (found == allocated.end()) {
-      XColor colour{};
-      colour.red = static_cast<unsigned short>(r * 257);
-      colour.green = static_cast<unsigned short>(g * 257);
-      colour.blue = static_cast<unsigned short>(b * 257);
-      found = allocated.emplace(key, BestPixel(display, target.colormap, &colour)).first;
-    }
-    pixels[i] = found->second;
+    auto found = allocated_.find(key);
+    if (found != allocated_.end()) return found->second;
+    XColor colour{};
+    colour.red = static_cast<unsigned short>(r * 257);
+    colour.green = static_cast<unsigned short>(g * 257);
+    colour.blue = static_cast<unsigned short>(b * 257);
+    return allocated_.emplace(key, BestPixel(display_, colormap_, &colour)).first->second;
   }
-  return pixels;
-}
 
-XImage* BuildXImage(Display* display, const TargetVisual& target, int width, int height,
-                    const std::vector<unsigned long>& pixels) {
+ private:
+  Display* display_;
+  Colormap colormap_;
+  XStandardColormap map_;
+  bool decomposed_;
+  std::unordered_map<unsigned long, unsigned long> allocated_;
+};
+
+// Nearest-pixel sampling (the centre of each new pixel picks its source
+// pixel), reading one source row at a time so that a large rendering
+// needs no scaled copy of the picture.
+class RowSampler {
+ public:
+  RowSampler(Image* image, int width, int height)
+      : image_(image), height_(height), row_(image->columns * 3), columns_(width) {
+    for (int x = 0; x < width; x++)
+      columns_[x] = std::min(image->columns - 1,
+                             static_cast<size_t>((x + 0.5) * image->columns / width));
+    exception_ = AcquireExceptionInfo();
+  }
+  ~RowSampler() { DestroyExceptionInfo(exception_); }
+
+  // The source row of output row y, or null when it cannot be read.
+  const unsigned char* Row(int y) {
+    size_t source = std::min(image_->rows - 1, static_cast<size_t>((y + 0.5) * image_->rows / height_));
+    if (source != cached_) {
+      if (!ExportImagePixels(image_, 0, static_cast<ssize_t>(source), image_->columns, 1, "RGB",
+                             CharPixel, row_.data(), exception_))
+        return nullptr;
+      cached_ = source;
+    }
+    return row_.data();
+  }
+  size_t Column(int x) const { return columns_[x]; }
+
+ private:
+  Image* image_;
+  int height_;
+  std::vector<unsigned char> row_;
+  std::vector<size_t> columns_;
+  size_t cached_ = static_cast<size_t>(-1);
+  ExceptionInfo* exception_;
+};
+
+XImage* BuildXImage(Display* display, const TargetVisual& target, Image* image, int width,
+                    int height, PixelMapper& pixel) {
+  if (image->columns == 0 || image->rows == 0) return nullptr;
   XImage* ximage = XCreateImage(display, target.visual, static_cast<unsigned>(target.depth),
                                 ZPixmap, 0, nullptr, static_cast<unsigned>(width),
                                 static_cast<unsigned>(height), BitmapPad(display), 0);
@@ -154,21 +160,40 @@ XImage* BuildXImage(Display* display, const TargetVisual& target, int width, int
   }
   bool fast = ximage->bits_per_pixel == 32;
   bool lsb = ximage->byte_order == LSBFirst;
+  RowSampler sampler(image, width, height);
   for (int y = 0; y < height; y++) {
-    const unsigned long* source = &pixels[static_cast<size_t>(y) * static_cast<size_t>(width)];
+    const unsigned char* source = sampler.Row(y);
+    if (!source) {
+      XDestroyImage(ximage);
+      return nullptr;
+    }
     unsigned char* out = reinterpret_cast<unsigned char*>(ximage->data) + row * static_cast<size_t>(y);
     for (int x = 0; x < width; x++) {
-      unsigned long p = source[x];
+      const unsigned char* rgb = source + 3 * sampler.Column(x);
+      unsigned long p = pixel(rgb[0], rgb[1], rgb[2]);
       if (!fast) {
         XPutPixel(ximage, x, y, p);
         continue;
       }
       unsigned char* o = out + 4 * x;
-      for (int k = 0; k < 4; k++)
-        o[lsb ? k : 3 - k] = static_cast<unsigned char>(p >> (8 * k));
+      for (int k = 0; k < 4; k++) o[lsb ? k : 3 - k] = static_cast<unsigned char>(p >> (8 * k));
     }
   }
   return ximage;
+}
+
+// A copy of the picture reduced to the colours a colormap can offer.
+Image* QuantizedCopy(Image* image, int colours) {
+  ExceptionInfo* exception = AcquireExceptionInfo();
+  Image* copy = CloneImage(image, 0, 0, MagickTrue, exception);
+  DestroyExceptionInfo(exception);
+  if (!copy) return nullptr;
+  QuantizeInfo* info = AcquireQuantizeInfo(nullptr);
+  info->number_colors = static_cast<size_t>(colours);
+  info->dither = MagickFalse;
+  QuantizeImage(info, copy);
+  DestroyQuantizeInfo(info);
+  return copy;
 }
 
 }  // namespace
@@ -192,10 +217,12 @@ XImage* MakeXImage(Display* display, Drawable drawable, Image* image, int width,
   XImage* ximage = nullptr;
   if (RenderableSize(width, height)) {
     int colours = std::max(2, std::min(target.visual->map_entries, 256));
-    std::vector<unsigned char> rgb = SampledRGB(image, width, height, !decomposed, colours);
-    if (!rgb.empty())
-      ximage = BuildXImage(display, target, width, height,
-                           Pixels(display, target, *map, rgb, decomposed));
+    Image* source = decomposed ? image : QuantizedCopy(image, colours);
+    if (source) {
+      PixelMapper pixel(display, target.colormap, *map, decomposed);
+      ximage = BuildXImage(display, target, source, width, height, pixel);
+      if (source != image) DestroyImage(source);
+    }
   }
   if (!ximage) std::printf("Unable to create X image\n");
   XFree(map);
