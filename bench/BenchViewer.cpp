@@ -20,12 +20,7 @@ bool OpenBenchViewer() {
   Widget scrolled = nullptr;
   DrawingAreaWidget = app.CreateDrawingArea(&scrolled, kPageWidth, kPageHeight, zoom);
   Display* display = XtDisplay(DrawingAreaWidget);
-  SetDrawTarget(display, XtWindow(DrawingAreaWidget));
-  BackingPixmap = XCreatePixmap(display, DrawWindow, kPageWidth, kPageHeight,
-                                DefaultDepth(display, DefaultScreen(display)));
-  DrawPixmap = BackingPixmap;
-  DrawPixmapGC = CreatePixmapGC(display, DrawPixmap);
-  CreateGCs();
+  CreateBackingPixmap(DrawingAreaWidget);
   TheDocument = new TavoPageList;
 
   // Drawing into a window that is not mapped costs the server nothing.

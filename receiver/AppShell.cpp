@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "objects/DrawContext.h"
+#include "receiver/Globals.h"
 #include "receiver/Palette.h"
 #include "text/FontMap.h"
 
@@ -112,4 +113,16 @@ GC CreatePixmapGC(Display* display, Drawable drawable) {
   values.function = GXcopy;
   values.foreground = PixelTable[7];
   return XCreateGC(display, drawable, GCFunction | GCForeground, &values);
+}
+
+void CreateBackingPixmap(Widget drawing_area) {
+  Display* display = XtDisplay(drawing_area);
+  SetDrawTarget(display, XtWindow(drawing_area));
+  BackingPixmap = XCreatePixmap(display, DrawWindow, kPageWidth, kPageHeight,
+                                DefaultDepth(display, DefaultScreen(display)));
+  DrawPixmap = BackingPixmap;
+  DrawPixmapGC = CreatePixmapGC(display, DrawPixmap);
+  CreateGCs();
+  XFillRectangle(display, DrawPixmap, DrawPixmapGC, 0, 0, kPageWidth, kPageHeight);
+  XSetWindowBackground(display, DrawWindow, PixelTable[7]);
 }

@@ -40,4 +40,9 @@ class AppShell {
 // A GC for the drawable with function GXcopy and foreground PixelTable[7].
 GC CreatePixmapGC(Display* display, Drawable drawable);
 
+// Points the drawing context at the drawing area, makes the white 1280 x 1024
+// backing pixmap behind it (BackingPixmap, DrawPixmap) and both GCs, and
+// sets the area's window background to white.
+void CreateBackingPixmap(Widget drawing_area);
+
 void QuitCB(Widget widget, XtPointer client_data, XtPointer call_data);

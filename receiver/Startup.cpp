@@ -85,14 +85,7 @@ int TavoMain(int argc, char** argv) {
   XtAddCallback(DrawingAreaWidget, XmNexposeCallback, ExposeCB, nullptr);
 
   Display* display = XtDisplay(DrawingAreaWidget);
-  SetDrawTarget(display, XtWindow(DrawingAreaWidget));
-  BackingPixmap = XCreatePixmap(display, DrawWindow, kPageWidth, kPageHeight,
-                                DefaultDepth(display, DefaultScreen(display)));
-  DrawPixmap = BackingPixmap;
-  DrawPixmapGC = CreatePixmapGC(display, DrawPixmap);
-  CreateGCs();
-  XFillRectangle(display, DrawPixmap, DrawPixmapGC, 0, 0, kPageWidth, kPageHeight);
-  XSetWindowBackground(display, DrawWindow, PixelTable[7]);
+  CreateBackingPixmap(DrawingAreaWidget);
 
   SetTitle(app.shell, args.address, args.port);
 

@@ -32,13 +32,7 @@ class PageDisplayTest : public ::testing::Test {
     Widget scrolled = nullptr;
     DrawingAreaWidget = app->CreateDrawingArea(&scrolled, kPageWidth, kPageHeight, nullptr);
     XtAddCallback(DrawingAreaWidget, XmNexposeCallback, ExposeCB, nullptr);
-    Display* display = XtDisplay(DrawingAreaWidget);
-    SetDrawTarget(display, XtWindow(DrawingAreaWidget));
-    BackingPixmap = XCreatePixmap(display, DrawWindow, kPageWidth, kPageHeight,
-                                  DefaultDepth(display, DefaultScreen(display)));
-    DrawPixmap = BackingPixmap;
-    DrawPixmapGC = CreatePixmapGC(display, DrawPixmap);
-    CreateGCs();
+    CreateBackingPixmap(DrawingAreaWidget);
     // The window's own size shows only part of the page; a whole page on
     // the screen can be read back from the window.
     XtVaSetValues(app->shell, XmNwidth, kPageWidth + 60, XmNheight, kPageHeight + 60, nullptr);
