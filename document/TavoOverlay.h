@@ -34,6 +34,8 @@ class TavoOverlay : public TavoList {
   DrawObject* SelectAt(int x, int y);
   TavoDrawList* LayerOf(DrawObject* object);
   void RemoveObject(TavoDrawList* layer, DrawObject* object);
+  // The page selector: the thumbnail's frame, with the arrow when current.
+  void DrawThumbnailFrame(int x1, int y1, int x2, int y2);
 
   char* file = nullptr;  // null when read as an element of a document
   unsigned char resistant = 1;

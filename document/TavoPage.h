@@ -64,6 +64,11 @@ class TavoPage : public TavoList {
   void DrawHandles(float zoom);
   void DrawShapes(int dx, int dy, float zoom);
 
+  // The page selector: the frame, background, title bar and name of the
+  // page's thumbnail with the outer box given; the overlay thumbnails.
+  void DrawThumbnailFrame(int x1, int y1, int x2, int y2);
+  void DrawOverlaySelector();
+
   char* file = nullptr;
   char* name = nullptr;
   int backg = 7;
