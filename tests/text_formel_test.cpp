@@ -101,6 +101,18 @@ TEST_F(FormelTest, DrawsItsBarAndTextOnBothTargets) {
             2 * (barEnd - 101));
   EXPECT_EQ(target.Count(target.pixmap, 0, 0, target.width, 150, blue), 0);
 
+  // A root's overbar runs over the radicand to the end tick, which hangs
+  // down from it.
+  target.Clear();
+  Formel root(100, 100, 0, 0, 4, "\\sqrt{x}", 16.0f, "Times-Roman", -1);
+  const int overbarEnd = root.parts[4]->x;  // 14 + w from the root's x
+  root.Draw(1.0f, 0, 0);
+  target.Sync();
+  EXPECT_GE(target.Count(target.pixmap, 111, 83, overbarEnd - 111, 3, blue),
+            2 * (overbarEnd - 111) - 2);
+  EXPECT_GT(target.Count(target.pixmap, overbarEnd - 1, 85, 3, 2, blue), 0);
+  EXPECT_EQ(target.Count(target.pixmap, overbarEnd + 3, 70, 20, 40, blue), 0);
+
   // The outline alone, with the GCs as they are.
   target.Clear();
   SetDrawColour(PixelTable[2]);
