@@ -12,6 +12,7 @@
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDisplay.h"
 #include "receiver/TextHandlers.h"
+#include "text/Formel.h"
 #include "text/Text.h"
 #include "text/TextItem.h"
 
@@ -37,13 +38,36 @@ Text* AsText(DrawObject* object) {
   return object->GetType() == TYPE_TEXT ? dynamic_cast<Text*>(object) : nullptr;
 }
 
+Formel* AsFormel(DrawObject* object) {
+  return object->GetType() == TYPE_FORMEL ? dynamic_cast<Formel*>(object) : nullptr;
+}
+
+// A formula's parts take the colour; the formula keeps its own, so a later
+// re-typesetting brings the former colour back.
+void RecolourParts(Formel* formel, int colour) {
+  for (int i = 0; i < formel->partCount; ++i) {
+    DrawObject* part = formel->parts[i];
+    if (Text* text = AsText(part)) {
+      for (TextItem* item = text->first; item; item = item->next) item->fcolor = colour;
+      text->Layout();
+    } else if (ColoredObject* coloured = dynamic_cast<ColoredObject*>(part)) {
+      coloured->fcolor = colour;
+    }
+  }
+}
+
 // Item n of a text gets the change, is measured again and the text laid
-// out again. Other objects are left alone.
-template <class Change>
-void ChangeTextFont(TavoPageList* doc, int p, int n, bool redrawAlways, Change change) {
+// out again; a formula gets it and is typeset again. Other objects are left
+// alone.
+template <class TextChange, class FormelChange>
+void ChangeTextFont(TavoPageList* doc, int p, int n, bool redrawAlways, TextChange change,
+                    FormelChange formelChange) {
   TavoPage* page = FindOrCreatePage(doc, p);
   DrawObject* object = FindObject(page, n);
-  if (Text* text = object ? AsText(object) : nullptr) {
+  if (Formel* formel = object ? AsFormel(object) : nullptr) {
+    formelChange(formel);
+    formel->Retypeset();
+  } else if (Text* text = object ? AsText(object) : nullptr) {
     if (TextItem* item = FindTextItem(text, n)) {
       change(item);
       item->ComputeMetrics();
@@ -85,6 +109,10 @@ void SetObjectColour(TavoPageList* doc, int p, int n, int colour) {
       if (TextItem* item = FindTextItem(text, n)) item->fcolor = colour;
       return;
     }
+    if (Formel* formel = AsFormel(object)) {
+      RecolourParts(formel, colour);
+      return;
+    }
     // Images have no colour of their own.
     if (object->GetType() == TYPE_IMAGE) return;
     if (ColoredObject* coloured = dynamic_cast<ColoredObject*>(object)) coloured->fcolor = colour;
@@ -92,11 +120,15 @@ void SetObjectColour(TavoPageList* doc, int p, int n, int colour) {
 }
 
 void SetObjectFontSize(TavoPageList* doc, int p, int n, float size) {
-  ChangeTextFont(doc, p, n, true, [&](TextItem* item) { item->size = size; });
+  ChangeTextFont(
+      doc, p, n, true, [&](TextItem* item) { item->size = size; },
+      [&](Formel* formel) { formel->size = size; });
 }
 
 void SetObjectFont(TavoPageList* doc, int p, int n, const char* font) {
-  ChangeTextFont(doc, p, n, false, [&](TextItem* item) { item->font = font; });
+  ChangeTextFont(
+      doc, p, n, false, [&](TextItem* item) { item->font = font; },
+      [&](Formel* formel) { formel->font = font; });
 }
 
 void AppendPoints(TavoPageList* doc, int p, int n, const float* floats, int length, int, int) {

@@ -1,11 +1,13 @@
 #include "receiver/DispatchHandlers.h"
 
+#include "receiver/ApplicationHandlers.h"
 #include "receiver/ChangeHandlers.h"
 #include "receiver/CreateHandlers.h"
 #include "receiver/DeletedList.h"
 #include "receiver/DocumentHandlers.h"
 #include "receiver/GroupHandlers.h"
 #include "receiver/LineHandlers.h"
+#include "receiver/MediaHandlers.h"
 #include "receiver/PageCommands.h"
 #include "receiver/TextHandlers.h"
 
@@ -45,6 +47,10 @@ DispatchHandlers BuiltHandlers() {
   h.DuplicateObject = DuplicateObject;
   h.LoadDocument = LoadDocument;
   h.InsertDocumentPages = InsertDocumentPages;
+  h.CreateImage = CreateImage;
+  h.CreateFormel = CreateFormel;
+  h.StartApplication = StartApplication;
+  h.RemoveApplication = RemoveApplication;
   return h;
 }
 

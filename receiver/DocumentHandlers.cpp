@@ -29,7 +29,8 @@ std::deque<FileUnit> waiting;
 void NumberOverlays(TavoPage* page) {
   if (!page->overlays) return;
   int m = 0;
-  page->overlays->ForEach([&m](void* element) { static_cast<TavoOverlay*>(element)->number = m++; });
+  page->overlays->ForEach(
+      [&m](void* element) { static_cast<TavoOverlay*>(element)->number = m++; });
   page->overlays->counter = m;
 }
 

@@ -9,6 +9,8 @@
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "objects/DrawContext.h"
+#include "objects/ImageObj.h"
+#include "objects/Zoom.h"
 #include "receiver/Globals.h"
 #include "receiver/PageDisplay.h"
 #include "text/Text.h"
@@ -30,6 +32,14 @@ void ZoomText(Text* text, float zoom) {
 void ZoomObject(DrawObject* object) {
   if (!object || !TheDocument) return;
   const float zoom = TheDocument->zoom;
+  if (object->GetType() == TYPE_IMAGE) {
+    if (ImageObj* image = dynamic_cast<ImageObj*>(object)) {
+      image->scale = zoom;
+      image->Reload(TruncToInt(static_cast<float>(image->width) * zoom),
+                    TruncToInt(static_cast<float>(image->height) * zoom));
+    }
+    return;
+  }
   if (object->GetType() == TYPE_TEXT) {
     if (Text* text = dynamic_cast<Text*>(object)) {
       ZoomText(text, zoom);
