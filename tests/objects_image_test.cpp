@@ -131,6 +131,19 @@ TEST_F(ImageObjTest, PixmapTargetAloneAndNoTarget) {
   EXPECT_EQ(unloaded.ximage, nullptr);
 }
 
+TEST_F(ImageObjTest, CopyOfAPixmapRenderingDrawsFromIt) {
+  ImageObj loader(quad.c_str(), 0, 0, -1, 1, 1, 1.0f);  // reads the file
+  int w = 40, h = 20;
+  Pixmap picture = ImageCache.GetPixmap(target.display, target.window, quad.c_str(), w, h);
+  ASSERT_NE(picture, 0u);
+  ImageObj image(quad.c_str(), picture, 30, 40, 40, 20, 8, 1.0f);
+  std::unique_ptr<ImageObj> copy(image.Clone());
+  EXPECT_EQ(copy->pixmap, picture);
+  EXPECT_EQ(copy->ximage, nullptr);
+  copy->Draw(1.0f, 0, 0);
+  ExpectPicture(30, 40, 40, 20);
+}
+
 TEST_F(ImageObjTest, MissingFileDrawsNothingButIsStillAnObject) {
   ImageObj image((dir + "/gone.gif").c_str(), 10, 10, 5, 30, 30, 1.0f);
   EXPECT_EQ(image.ximage, nullptr);

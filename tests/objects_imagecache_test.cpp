@@ -127,6 +127,20 @@ TEST_F(ImageCacheTest, PixmapTargetUsesTheDefaultVisual) {
   EXPECT_EQ(target.At(target.pixmap, 15, 15), RgbPixel(255, 255, 255));
 }
 
+TEST_F(ImageCacheTest, PixmapRenderingsOnlyForKnownEntries) {
+  std::string path = Quad("asp.ppm");
+  int w = 4, h = 4;
+  // A new entry renders by the global mode, which asks for XImages.
+  EXPECT_EQ(ImageCache.GetPixmap(target.display, target.window, path.c_str(), w, h), 0u);
+  int w2 = 6, h2 = 6;
+  Pixmap pixmap = ImageCache.GetPixmap(target.display, target.window, path.c_str(), w2, h2);
+  ASSERT_NE(pixmap, 0u);
+  target.Sync();
+  EXPECT_EQ(target.At(pixmap, 0, 0), RgbPixel(255, 0, 0));
+  EXPECT_EQ(target.At(pixmap, 5, 5), RgbPixel(255, 255, 255));
+  EXPECT_EQ(ImageCache.GetPixmap(target.display, target.window, path.c_str(), w2, h2), pixmap);
+}
+
 TEST_F(ImageCacheTest, RenderingsAbsorbXErrorsFromThenOn) {
   ASSERT_NE(Get(Quad("err.ppm"), 3, 3), nullptr);
   XErrorHandler current = XSetErrorHandler(nullptr);
