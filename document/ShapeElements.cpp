@@ -22,7 +22,7 @@ namespace {
 // A point count from a file is held to what a stroke can sensibly carry, so
 // that a hostile count cannot exhaust memory; points without a child are
 // (0, 0) anyway.
-constexpr int kMaxFilePoints = 1 << 20;
+constexpr int kMaxFilePoints = 1 << 16;
 
 short ToShort(long long v) {
   return static_cast<short>(std::clamp<long long>(v, SHRT_MIN, SHRT_MAX));

@@ -185,7 +185,7 @@ TEST(ElementsTest, HostilePointCountsAreBounded) {
   EXPECT_EQ(static_cast<FreeHand*>(none.get())->PointCount(), 0);
   auto huge = ObjectFromText("<FILLEDPOLY x=1 y=1 count=2147483647><pt x=7 y=8></pt></FILLEDPOLY>", 0);
   FilledPoly* p = static_cast<FilledPoly*>(huge.get());
-  EXPECT_LE(p->count, 1 << 20);
+  EXPECT_EQ(p->count, 1 << 16);
   EXPECT_EQ(p->points[0].x, 7);
   auto wide = ObjectFromText("<POLYLINES count=1><pt x=99999 y=-99999></pt></POLYLINES>", 0);
   EXPECT_EQ(static_cast<PolyLines*>(wide.get())->points[0].x, 32767);
