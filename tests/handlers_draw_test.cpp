@@ -170,6 +170,24 @@ TEST_F(DrawUnits, ZoomRefontsTextsAndReloadsImages) {
   EXPECT_EQ(InPixmap(600, 600, 200, 160, 0), 200 * 160);
 }
 
+TEST_F(DrawUnits, LoadedDocumentShowsItsFirstPage) {
+  const std::string dir = MakeTempDir("loaddraw");
+  char cwd[4096];
+  ASSERT_EQ(getcwd(cwd, sizeof cwd), cwd);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  WriteFile("talk.wb",
+            "<DOC>\n<PAGE backg=7 name=\"One\">\n<LAYER orient=bottomleft>\n"
+            "<FILLEDRECT x=100 y=100 width=200 height=100 fcolor=4 position=1></FILLEDRECT>\n"
+            "</LAYER>\n</PAGE>\n</DOC>\n");
+  MessageRecord load = UnitOf(56, KIND_DOCUMENT, 0, 0, 0);
+  load.PutString(MSG_CODE, 32, "talk.wb");
+  SendUnit(load);
+  ASSERT_EQ(chdir(cwd), 0);
+  EXPECT_EQ(TheDocument->Count(), 1);
+  EXPECT_EQ(InPixmap(100, 100, 200, 100, kBlue), 200 * 100);
+  EXPECT_EQ(Count(window_, 100, 100, 200, 100, kBlue), 200 * 100);
+}
+
 TEST_F(DrawUnits, FormulaIsDrawnAtOnceAndRecoloured) {
   MessageRecord formula = UnitOf(4124, KIND_OBJECT, 9, 98, 0);
   formula.PutFloat(36, FracX(200));
