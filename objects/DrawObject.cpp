@@ -39,9 +39,10 @@ void DrawObject::DrawHandles(float zoom) {
   FillHandles(corners, 4, true);
 }
 
+// Saturated: hostile moves must not overflow.
 void DrawObject::Move(int dx, int dy) {
-  x += dx;
-  y += dy;
+  x = SaturateInt(static_cast<long long>(x) + dx);
+  y = SaturateInt(static_cast<long long>(y) + dy);
 }
 
 void DrawObject::GetBBox(int* x1, int* y1, int* x2, int* y2) {

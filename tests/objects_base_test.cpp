@@ -107,6 +107,17 @@ TEST(NumberTest, SetNumberCopiesTheCounterWithoutAdvancingIt) {
   EXPECT_EQ(counter, 17);
 }
 
+TEST(MoveTest, AddsTheOffsetAndSaturatesAtTheIntRange) {
+  FilledRect rect(10, 20, 5, 5, 0, -1);
+  rect.Move(-15, 7);
+  EXPECT_EQ(rect.x, -5);
+  EXPECT_EQ(rect.y, 27);
+  FilledRect far(INT_MAX - 1, INT_MIN + 1, 5, 5, 0, -1);
+  far.Move(10, -10);
+  EXPECT_EQ(far.x, INT_MAX);
+  EXPECT_EQ(far.y, INT_MIN);
+}
+
 TEST(CloneTest, SameClassAttributesAndNumberButUnplacedSelectableAndVisible) {
   std::unique_ptr<DrawObject> originals[] = {
       std::make_unique<FilledRect>(10, 20, -30, 40, 5, 17),
