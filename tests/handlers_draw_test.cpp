@@ -98,6 +98,18 @@ TEST_F(DrawUnits, ChangesRedrawThePage) {
   rect->x = 0;
   SendUnit(ChangeUnit(18, 0, 2));
   EXPECT_EQ(InPixmap(500, 100, 100, 50, kBlue), 5000);
+
+  // A font for a missing object leaves the window alone; a size redraws.
+  XSetForeground(display_, DrawWindowGC, PixelTable[kRed]);
+  XFillRectangle(display_, window_, DrawWindowGC, 800, 800, 20, 20);
+  MessageRecord font = UnitOf(36 + 64, KIND_MODIFY, 77, 9, 0);
+  font.PutString(36, 64, "Courier");
+  SendUnit(font);
+  EXPECT_EQ(Count(window_, 800, 800, 20, 20, kRed), 400);
+  MessageRecord size = UnitOf(40, KIND_MODIFY, 77, 8, 0);
+  size.PutFloat(36, 20.0f);
+  SendUnit(size);
+  EXPECT_EQ(Count(window_, 800, 800, 20, 20, kRed), 0);
 }
 
 TEST_F(DrawUnits, ZoomFieldScalesThePage) {
