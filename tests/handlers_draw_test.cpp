@@ -168,7 +168,15 @@ TEST_F(DrawUnits, ZoomRefontsTextsAndReloadsImages) {
   missing.PutWord(MSG_NUMBER, 8);
   missing.PutString(56, 64, "gone.ppm");
   SendUnit(missing);
+  // Corners as given, not ordered: a box of negative size shows nothing.
+  MessageRecord reversed = image;
+  reversed.PutWord(MSG_NUMBER, 12);
+  PutPoints(reversed, 700, 700, 600, 650);
+  SendUnit(reversed);
   ASSERT_EQ(chdir(cwd), 0);
+  ASSERT_NE(Find(12), nullptr);
+  EXPECT_EQ(Find(12)->width, -100);
+  EXPECT_EQ(Count(window_, 590, 640, 120, 70, 0), 0);
   ImageObj* shown = dynamic_cast<ImageObj*>(Find(7));
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(Find(8), nullptr);
