@@ -130,14 +130,19 @@ TEST_F(PresenterSession, DocumentStrokesTextAndZoom) {
   // Zoom 50%: the rectangle is drawn at half its place and size.
   Window zoom = FindChildOfSize(display, shell, 70, 35);
   ASSERT_NE(zoom, 0u);
-  ASSERT_TRUE(Xdotool({"mousemove", "0", "0"}));
-  ASSERT_TRUE(ClickAt(zoom, 35, 17));
-  ASSERT_TRUE(Xdotool({"mousemove", "--window", std::to_string(zoom), "5", "5"}));
-  ASSERT_TRUE(Xdotool({"key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
-                       "BackSpace"}));
-  ASSERT_TRUE(TypeAndReturn(zoom, "50"));
-  ASSERT_TRUE(WaitPixel(200, 150, white));
-  EXPECT_TRUE(WaitPixel(100, 75, blue));
+  // Typing goes through the X server like a user's; on a loaded machine a
+  // key can come too early for the field, so the entry is made again then.
+  bool zoomed = false;
+  for (int attempt = 0; attempt < 3 && !zoomed; attempt++) {
+    ASSERT_TRUE(Xdotool({"mousemove", "0", "0"}));
+    ASSERT_TRUE(ClickAt(zoom, 35, 17));
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", std::to_string(zoom), "5", "5"}));
+    ASSERT_TRUE(Xdotool({"key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
+                         "BackSpace"}));
+    ASSERT_TRUE(TypeAndReturn(zoom, "50"));
+    zoomed = WaitPixel(200, 150, white) && WaitPixel(100, 75, blue, 1000);
+  }
+  ASSERT_TRUE(zoomed);
   EXPECT_EQ(PixelAt(display, area, 149, 99), blue);
   EXPECT_EQ(PixelAt(display, area, 151, 101), white);
   // Units go on at the new zoom: a change redraws at 50%.

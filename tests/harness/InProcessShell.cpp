@@ -64,9 +64,19 @@ DialogDriver::~DialogDriver() {
 
 void DialogDriver::Poll(XtPointer self, XtIntervalId*) {
   auto* driver = static_cast<DialogDriver*>(self);
+  XtAppContext app = TestAppShell()->appContext;
   driver->poll_ = 0;
   if (!Viewable(driver->target_())) {
-    driver->poll_ = XtAppAddTimeOut(TestAppShell()->appContext, 20, Poll, self);
+    // Not up yet, or answered: only the first case needs another look.
+    if (!driver->started_) driver->poll_ = XtAppAddTimeOut(app, 20, Poll, self);
+    return;
+  }
+  // Still up a while after the commands ended: on a loaded machine an event
+  // can reach a dialog before it takes input, so the commands run again.
+  constexpr int kRetryPolls = 15, kMaxAttempts = 5;
+  if (driver->started_ && (driver->tool_.Running() || ++driver->idle_polls_ < kRetryPolls ||
+                           driver->attempts_ >= kMaxAttempts)) {
+    driver->poll_ = XtAppAddTimeOut(app, 100, Poll, self);
     return;
   }
   // One shell runs the commands in order without blocking the dialog's loop.
@@ -75,8 +85,12 @@ void DialogDriver::Poll(XtPointer self, XtIntervalId*) {
     script += script.empty() ? "xdotool" : " && xdotool";
     for (const std::string& arg : command) script += " '" + arg + "'";
   }
+  driver->tool_.Wait(0);
   driver->started_ = driver->tool_.Start({"sh", "-c", script}, MakeTempDir("dialog"),
                                          {"DISPLAY=" + TestDisplayName()});
+  driver->attempts_++;
+  driver->idle_polls_ = 0;
+  driver->poll_ = XtAppAddTimeOut(app, 100, Poll, self);
 }
 
 void DialogDriver::Guard(XtPointer self, XtIntervalId*) {

@@ -44,6 +44,7 @@ class DialogDriver {
   std::function<void()> fallback_;
   XtIntervalId poll_ = 0, guard_ = 0;
   bool started_ = false, fell_back_ = false;
+  int attempts_ = 0, idle_polls_ = 0;
   ChildProcess tool_;
 };
 

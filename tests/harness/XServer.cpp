@@ -16,15 +16,17 @@ bool XvfbServer::Start(int width, int height) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  char log_path[] = "/tmp/tavo-xvfb-XXXXXX";
+  int log = mkstemp(log_path);
+  std::fflush(nullptr);
   pid_ = fork();
   if (pid_ < 0) return false;
   if (pid_ == 0) {
     int fd = dup(fds[1]);  // without close-on-exec
     std::string fdarg = std::to_string(fd);
-    int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) {
-      dup2(devnull, 1);
-      dup2(devnull, 2);
+    if (log >= 0) {
+      dup2(log, 1);
+      dup2(log, 2);
     }
     execlp("Xvfb", "Xvfb", "-displayfd", fdarg.c_str(), "-screen", "0", screen.c_str(),
            "-nolisten", "tcp", "-fp", kFontPath, "-noreset", static_cast<char*>(nullptr));
@@ -37,8 +39,18 @@ bool XvfbServer::Start(int width, int height) {
   close(fds[0]);
   if (digits.empty()) {
     Stop();
-    return false;
+    // Say why the server did not come up.
+    if (log >= 0) {
+      char text[2048];
+      ssize_t n = pread(log, text, sizeof text - 1, 0);
+      if (n > 0) std::fprintf(stderr, "%.*s", static_cast<int>(n), text);
+    }
   }
+  if (log >= 0) {
+    close(log);
+    unlink(log_path);
+  }
+  if (digits.empty()) return false;
   name_ = ":" + digits;
   return true;
 }
@@ -58,7 +70,14 @@ static void StopSharedServer() { shared_server.reset(); }
 const std::string& TestDisplayName() {
   if (!shared_server) {
     shared_server = std::make_unique<XvfbServer>();
-    if (!shared_server->Start()) {
+    // A server starting beside many others on a loaded machine can fail
+    // once; a second try then succeeds.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; attempt++) {
+      if (attempt) usleep(200000);
+      started = shared_server->Start();
+    }
+    if (!started) {
       std::fprintf(stderr, "cannot start Xvfb\n");
       std::abort();
     }
