@@ -12,6 +12,7 @@
 
 #include "tests/harness/Child.h"
 #include "tests/harness/DaemonLog.h"
+#include "tests/harness/LiveReceiver.h"
 #include "tests/harness/Pixels.h"
 #include "tests/harness/PrivateTmp.h"
 #include "tests/harness/Tavo.h"
@@ -27,43 +28,13 @@ const bool kPrivateTmp = EnterPrivateTmp();
 const char* kGroup = "224.7.7.7";
 constexpr int kPort = 7700;
 
-long LineIndex(const std::vector<std::string>& lines, const std::string& text, long from = -1) {
-  for (size_t i = static_cast<size_t>(from + 1); i < lines.size(); ++i)
-    if (lines[i].compare(0, text.size(), text) == 0) return static_cast<long>(i);
-  return -1;
-}
-
-float Fx(int px) { return static_cast<float>(px) / 1280.0f; }
-float Fy(int py) { return static_cast<float>(py) / 1024.0f; }
-
-class LiveSession : public ::testing::Test {
+class LiveSession : public LiveReceiverTest {
  protected:
   void SetUp() override {
-    display = OpenTestDisplay();
-    ASSERT_NE(display, nullptr);
     dir = MakeTavoDir("live");
-    log = dir + "/krt.log";
-    ASSERT_TRUE(StartTavo(tavo, dir, {kGroup, std::to_string(kPort), "1"}, {"KRT_LOG=" + log}));
-    ASSERT_TRUE(WaitForDaemonLog(log, "joined", 15000)) << tavo.Stderr();
-    shell = FindWindowByTitle(display, "Vidozer 1.4");
-    ASSERT_NE(shell, 0u);
-    // Large enough that the top of the page is on the screen.
-    Xdotool({"windowsize", std::to_string(shell), "1340", "1100"});
-    area = DrawingArea(display, shell);
-    ASSERT_NE(area, 0u);
-    ASSERT_TRUE(sender.Open(kGroup, kPort, 1)) << sender.error();
-    white = RgbPixel(255, 255, 255);
-    blue = RgbPixel(0, 0, 0xd4);
-    red = RgbPixel(255, 0, 0);
-    yellow = RgbPixel(255, 255, 0);
-  }
-  void TearDown() override {
-    tavo.Kill();
-    StopLoggedDaemons(log);
-    XCloseDisplay(display);
+    Launch(kGroup, kPort);
   }
 
-  void Send(const DataUnit& unit) { ASSERT_TRUE(sender.SendUnit(unit.bytes())); }
   void SendBox(int code, int n, int page, int x1, int y1, int x2, int y2, int colour,
                int width = 0, int style = 0) {
     DataUnit unit(68);
@@ -77,14 +48,6 @@ class LiveSession : public ::testing::Test {
     ASSERT_TRUE(sender.SendPointer(datagram.bytes()));
   }
 
-  // Waits until the window's pixel at (x, y) is the expected one.
-  bool WaitPixel(int x, int y, unsigned long pixel, int timeout_ms = 5000) {
-    for (int waited = 0;; waited += 20) {
-      if (PixelAt(display, area, x, y) == pixel) return true;
-      if (waited >= timeout_ms) return false;
-      usleep(20000);
-    }
-  }
   // Red pixels of the telepointer's 32 x 32 area for a tip at (x, y).
   int PointerPixels(int x, int y) {
     XSync(display, False);
@@ -97,13 +60,6 @@ class LiveSession : public ::testing::Test {
     }
     return false;
   }
-
-  Display* display = nullptr;
-  ChildProcess tavo;
-  GroupSender sender;
-  std::string dir, log;
-  Window shell = 0, area = 0;
-  unsigned long white = 0, blue = 0, red = 0, yellow = 0;
 };
 
 TEST_F(LiveSession, UnitsShowAsTheyArriveAndQuitEndsCleanly) {

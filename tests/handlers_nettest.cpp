@@ -8,6 +8,7 @@
 
 #include "tests/harness/Child.h"
 #include "tests/harness/DaemonLog.h"
+#include "tests/harness/LiveReceiver.h"
 #include "tests/harness/Pixels.h"
 #include "tests/harness/PrivateTmp.h"
 #include "tests/harness/Tavo.h"
@@ -23,53 +24,23 @@ const bool kPrivateTmp = EnterPrivateTmp();
 const char* kGroup = "224.7.7.8";
 constexpr int kPort = 7710;
 
-float Fx(int px) { return static_cast<float>(px) / 1280.0f; }
-float Fy(int py) { return static_cast<float>(py) / 1024.0f; }
-
-class PresenterSession : public ::testing::Test {
+class PresenterSession : public LiveReceiverTest {
  protected:
   void SetUp() override {
-    display = OpenTestDisplay();
-    ASSERT_NE(display, nullptr);
     dir = MakeTavoDir("handlers");
-    log = dir + "/krt.log";
     WriteFile(dir + "/talk.wb",
               "<DOC>\n<PAGE backg=7 name=\"One\">\n<LAYER orient=bottomleft>\n"
               "<FILLEDRECT x=100 y=100 width=200 height=100 fcolor=4 position=1></FILLEDRECT>\n"
               "</LAYER>\n</PAGE>\n<PAGE backg=3 name=\"Two\">\n"
               "<LAYER orient=bottomleft>\n</LAYER>\n</PAGE>\n"
               "</DOC>\n");
-    ASSERT_TRUE(StartTavo(tavo, dir, {kGroup, std::to_string(kPort), "1"}, {"KRT_LOG=" + log}));
-    ASSERT_TRUE(WaitForDaemonLog(log, "joined", 15000)) << tavo.Stderr();
-    shell = FindWindowByTitle(display, "Vidozer 1.4");
-    ASSERT_NE(shell, 0u);
-    Xdotool({"windowsize", std::to_string(shell), "1340", "1100"});
-    area = DrawingArea(display, shell);
-    ASSERT_NE(area, 0u);
-    ASSERT_TRUE(sender.Open(kGroup, kPort, 1)) << sender.error();
-    white = RgbPixel(255, 255, 255);
-    blue = RgbPixel(0, 0, 0xd4);
-    red = RgbPixel(255, 0, 0);
-    yellow = RgbPixel(255, 255, 0);
+    Launch(kGroup, kPort);
   }
-  void TearDown() override {
-    tavo.Kill();
-    StopLoggedDaemons(log);
-    XCloseDisplay(display);
-  }
-  void Send(const DataUnit& unit) { ASSERT_TRUE(sender.SendUnit(unit.bytes())); }
   void SendLine(int n, int x1, int y1, int x2, int y2, int colour, int width) {
     DataUnit unit(68);
     unit.Header(3, n, 1, 0).Float(36, Fx(x1)).Float(40, Fy(y1)).Float(44, Fx(x2));
     unit.Float(48, Fy(y2)).Word(52, colour).Word(60, width);
     Send(unit);
-  }
-  bool WaitPixel(int x, int y, unsigned long pixel, int timeout_ms = 5000) {
-    for (int waited = 0;; waited += 20) {
-      if (PixelAt(display, area, x, y) == pixel) return true;
-      if (waited >= timeout_ms) return false;
-      usleep(20000);
-    }
   }
   bool WaitCount(int x, int y, int w, int h, unsigned long pixel, int at_least) {
     for (int waited = 0; waited < 5000; waited += 20) {
@@ -80,12 +51,6 @@ class PresenterSession : public ::testing::Test {
     return false;
   }
 
-  Display* display = nullptr;
-  ChildProcess tavo;
-  GroupSender sender;
-  std::string dir, log;
-  Window shell = 0, area = 0;
-  unsigned long white = 0, blue = 0, red = 0, yellow = 0;
 };
 
 TEST_F(PresenterSession, DocumentStrokesTextAndZoom) {

@@ -33,13 +33,6 @@ size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-// Index of the first log line that starts with text, after index from.
-long LineIndex(const std::vector<std::string>& lines, const std::string& text, long from = -1) {
-  for (size_t i = static_cast<size_t>(from + 1); i < lines.size(); ++i)
-    if (lines[i].compare(0, text.size(), text) == 0) return static_cast<long>(i);
-  return -1;
-}
-
 class Transport : public ::testing::Test {
  protected:
   void SetUp() override {

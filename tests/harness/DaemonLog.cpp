@@ -38,3 +38,9 @@ void StopLoggedDaemons(const std::string& log_path) {
     if (command.compare(0, 4, std::string("krt\0", 4)) == 0) kill(pid, SIGTERM);
   }
 }
+
+long LineIndex(const std::vector<std::string>& lines, const std::string& text, long from) {
+  for (size_t i = static_cast<size_t>(from + 1); i < lines.size(); ++i)
+    if (lines[i].compare(0, text.size(), text) == 0) return static_cast<long>(i);
+  return -1;
+}

@@ -11,5 +11,8 @@ std::string KrtStandIn();
 std::vector<std::string> DaemonLogLines(const std::string& log_path);
 // Waits until a line that starts with the text is in the log.
 bool WaitForDaemonLog(const std::string& log_path, const std::string& text, int timeout_ms);
+// Index of the first log line that starts with text, after index from; -1
+// when there is none.
+long LineIndex(const std::vector<std::string>& lines, const std::string& text, long from = -1);
 // Ends (SIGTERM) every stand-in that the log says was started and still runs.
 void StopLoggedDaemons(const std::string& log_path);

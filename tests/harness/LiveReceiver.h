@@ -1,0 +1,36 @@
+// A fixture for a presenter's live session: the real program with the
+// daemon stand-in logged on to a group, a sender for that group, and the
+// drawing area read back from the window.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+#include "tests/harness/Child.h"
+#include "tools/wbsend/DataUnit.h"
+#include "tools/wbsend/GroupSender.h"
+
+// Page pixels as the fractions that units carry.
+inline float Fx(int px) { return static_cast<float>(px) / 1280.0f; }
+inline float Fy(int py) { return static_cast<float>(py) / 1024.0f; }
+
+class LiveReceiverTest : public ::testing::Test {
+ protected:
+  // Starts tavo in dir (made by the caller, who may put files into it)
+  // on the group and waits until the daemon has joined and the window is up.
+  void Launch(const char* group, int port);
+  void TearDown() override;
+
+  void Send(const DataUnit& unit) { ASSERT_TRUE(sender.SendUnit(unit.bytes())); }
+  // Waits until the window's pixel at (x, y) is the expected one.
+  bool WaitPixel(int x, int y, unsigned long pixel, int timeout_ms = 5000);
+
+  Display* display = nullptr;
+  ChildProcess tavo;
+  GroupSender sender;
+  std::string dir, log;
+  Window shell = 0, area = 0;
+  unsigned long white = 0, blue = 0, red = 0, yellow = 0;
+};
