@@ -1,11 +1,15 @@
 // The font map: the built-in table, the rules by which a map text is read,
 // the map file in the working directory, the choice among listed fonts and
 // the measuring of text blocks.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +174,53 @@ TEST(FontMapFileTest, TheFileReplacesTheBuiltinTable) {
   std::string path = dir + "/ps2xlfd_map";
   ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
   EXPECT_EQ(ReadFontMap(path.c_str()).size(), 182u);
+}
+
+// The size of the map that start-up loads when "./ps2xlfd_map" is what
+// `make` puts at the path.
+size_t StartUpMapSize(const std::function<void(const std::string&)>& make) {
+  std::string dir = MakeTempDir("fontmapkind");
+  make(dir + "/ps2xlfd_map");
+  char here[PATH_MAX];
+  if (!getcwd(here, sizeof here) || chdir(dir.c_str()) != 0) return 0;
+  LoadFontMap("./ps2xlfd_map");
+  if (chdir(here) != 0) return 0;
+  return FontMap.size();
+}
+
+TEST(FontMapFileTest, OnlyARegularFileOfBoundedSizeIsRead) {
+  const std::string line = "Mine -adobe-courier-medium-r-normal--0-0-0-0-m-0-iso8859-1\n";
+  // One entry padded with a comment to exactly the largest size read.
+  const std::string largest = line + "#" + std::string(kMaxFontMapBytes - line.size() - 2, 'x') + "\n";
+  ASSERT_EQ(largest.size(), kMaxFontMapBytes);
+  auto link_to = [](const char* target) {
+    return [target](const std::string& path) { ASSERT_EQ(symlink(target, path.c_str()), 0); };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    size_t entries;
+  } cases[] = {
+      {"a FIFO without a writer", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       182},
+      {"an endless device", link_to("/dev/zero"), 182},
+      {"an empty device", link_to("/dev/null"), 182},
+      {"a sparse file of 4 GiB",
+       [](const std::string& p) {
+         int fd = open(p.c_str(), O_CREAT | O_WRONLY, 0600);
+         ASSERT_GE(fd, 0);
+         EXPECT_EQ(ftruncate(fd, 4LL << 30), 0);
+         close(fd);
+       },
+       182},
+      {"a file one byte too large", [&](const std::string& p) { WriteFile(p, largest + "#"); }, 182},
+      {"a file of the largest size", [&](const std::string& p) { WriteFile(p, largest); }, 1},
+  };
+  for (const Case& c : cases) {
+    alarm(30);  // a read that blocks ends the test binary here
+    EXPECT_EQ(StartUpMapSize(c.make), c.entries) << c.what;
+    alarm(0);
+  }
 }
 
 // Names as a server lists them for the prefix "-f-fam-medium-r-normal--".

@@ -1,6 +1,11 @@
 #include "text/FontMap.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -87,6 +92,32 @@ void ReadEntry(MapScanner& in, FontMapEntry& e) {
   e.encoding = in.Field('\n');
 }
 
+// The whole map file, when it is a regular file of at most kMaxFontMapBytes.
+// It is opened without blocking: a FIFO of that name would hold up start-up
+// until a writer came, and a device could stream without end.
+bool ReadMapFile(const char* path, std::string* text) {
+  if (!path) return false;
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+            static_cast<unsigned long long>(info.st_size) <= kMaxFontMapBytes;
+  if (ok) {
+    text->resize(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    while (got < text->size()) {
+      ssize_t n = read(fd, &(*text)[got], text->size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;  // a file that shrank meanwhile ends where it ends
+      got += static_cast<size_t>(n);
+    }
+    text->resize(got);
+  }
+  close(fd);
+  return ok;
+}
+
 }  // namespace
 
 std::vector<FontMapEntry> ParseFontMap(const char* text, size_t length) {
@@ -106,17 +137,8 @@ std::vector<FontMapEntry> ParseFontMap(const char* text, size_t length) {
 }
 
 std::vector<FontMapEntry> ReadFontMap(const char* path) {
-  FILE* file = path ? std::fopen(path, "r") : nullptr;
-  if (file) {
-    std::string text;
-    char buffer[8192];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-    bool failed = std::ferror(file);
-    std::fclose(file);
-    // A path that opens but cannot be read (a directory) counts as missing.
-    if (!failed) return ParseFontMap(text.c_str(), text.size());
-  }
+  std::string text;
+  if (ReadMapFile(path, &text)) return ParseFontMap(text.c_str(), text.size());
   return ParseFontMap(BuiltinFontMap, std::strlen(BuiltinFontMap));
 }
 

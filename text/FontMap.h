@@ -33,7 +33,11 @@ extern const char BuiltinFontMap[];
 // Fills FontMap from the file (or the built-in table) and empties the font
 // cache.
 void LoadFontMap(const char* path);
-// The entries of a map file; the built-in table when it cannot be read.
+// Largest map file read; the built-in table is 13 KB.
+constexpr size_t kMaxFontMapBytes = 1u << 20;
+
+// The entries of a map file; the built-in table when it cannot be read or
+// is not a regular file of at most kMaxFontMapBytes.
 std::vector<FontMapEntry> ReadFontMap(const char* path);
 // The entries of a map text; the text ends at its length or its first NUL.
 std::vector<FontMapEntry> ParseFontMap(const char* text, size_t length);
