@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdio>
 
+#include "text/HeldFont.h"
+
 struct MessageRecord;
 
 class TavoObject {
@@ -21,7 +23,7 @@ class TavoObject {
 
   int number;
   int marked = 0;         // set by page and overlay lists on their current element
-  unsigned long xfont = 0;  // only characters keep an X font here
+  HeldFont xfont;         // only characters keep an X font here
 };
 
 // Type codes returned by GetType.

@@ -18,6 +18,61 @@ namespace {
 
 int FontCacheUsed = 0;  // slots fill in order from the first
 constexpr int kMaxListedFonts = 100;
+unsigned long long Clock = 0;  // counts requests, for the slots' last use
+unsigned Generation = 0;       // counts resets
+// Objects that outlive the cache at exit may still let their fonts go.
+bool CacheAlive = true;
+struct CacheEnd {
+  ~CacheEnd() { CacheAlive = false; }
+} TheCacheEnd;
+
+int FindSlot(const char* name, float size) {
+  for (int i = 0; i < FontCacheUsed; i++)
+    if (FontCache[i].size == size && FontCache[i].name == name) return i;
+  return -1;
+}
+
+int SlotOfFont(Font font) {
+  if (!font || !CacheAlive) return -1;
+  for (int i = 0; i < FontCacheUsed; i++)
+    if (FontCache[i].font == font) return i;
+  return -1;
+}
+
+// The slot to reuse when the cache is full: the least recently asked for
+// of those that nothing holds, or -1 when every one is held.
+int EvictableSlot() {
+  int best = -1;
+  for (int i = 0; i < FontCacheUsed; i++)
+    if (FontCache[i].holds == 0 && (best < 0 || FontCache[i].used < FontCache[best].used)) best = i;
+  return best;
+}
+
+// The held font nearest in size, the requested name first.
+int NearestSlot(const char* name, float size) {
+  int best = -1;
+  bool best_named = false;
+  float best_gap = 0.0f;
+  for (int i = 0; i < FontCacheUsed; i++) {
+    bool named = FontCache[i].name == name;
+    float gap = std::fabs(FontCache[i].size - size);
+    if (best < 0 || (named && !best_named) || (named == best_named && gap < best_gap)) {
+      best = i;
+      best_named = named;
+      best_gap = gap;
+    }
+  }
+  return best;
+}
+
+// Unloads a slot's font; one from another connection is only forgotten.
+void Evict(FontCacheEntry& entry, Display* display) {
+  if (entry.info) {
+    if (entry.display == display) XFreeFont(display, entry.info);
+    else XFreeFontInfo(nullptr, entry.info, 1);
+  }
+  entry = FontCacheEntry();
+}
 
 // The first fields of an entry's X name, up to the pixel size. An empty
 // slant stays an empty field.
@@ -57,6 +112,30 @@ XFontStruct* OpenFont(Display* display, std::string* xlfd) {
   return nullptr;
 }
 
+// Loads the font for a request through the map into a slot, unloading what
+// the slot held.
+Font LoadIntoSlot(Display* display, const char* name, float size, int slot) {
+  int index = FindFontMapEntry(name);
+  if (index < 0) {
+    std::fprintf(stderr, "Font %s not found - choosing Times\n", name);
+    index = FindFontMapEntry("Times-Roman");
+  }
+  std::string xlfd = index >= 0 ? MatchXFont(display, size, index) : kDefaultFontName;
+  XFontStruct* info = OpenFont(display, &xlfd);
+  if (!info) return 0;
+  FontCacheEntry& entry = FontCache[slot];
+  Evict(entry, display);
+  entry.name = name;
+  entry.size = size;
+  entry.xlfd = xlfd;
+  entry.font = info->fid;
+  entry.info = info;
+  entry.display = display;
+  entry.used = ++Clock;
+  FontCacheUsed = std::max(FontCacheUsed, slot + 1);
+  return entry.font;
+}
+
 }  // namespace
 
 void ResetFontCache() {
@@ -65,13 +144,24 @@ void ResetFontCache() {
     FontCache[i] = FontCacheEntry();
   }
   FontCacheUsed = 0;
+  Generation++;
+}
+
+unsigned HoldFont(Font font) {
+  int slot = SlotOfFont(font);
+  if (slot >= 0) FontCache[slot].holds++;
+  return Generation;
+}
+
+void ReleaseFont(Font font, unsigned generation) {
+  if (generation != Generation) return;
+  int slot = SlotOfFont(font);
+  if (slot >= 0 && FontCache[slot].holds > 0) FontCache[slot].holds--;
 }
 
 long LookupFontCache(const char* name, float size) {
-  for (int i = 0; i < FontCacheUsed; i++)
-    if (FontCache[i].size == size && FontCache[i].name == name)
-      return static_cast<long>(FontCache[i].font);
-  return -FontCacheUsed;
+  int slot = FindSlot(name, size);
+  return slot >= 0 ? static_cast<long>(FontCache[slot].font) : -FontCacheUsed;
 }
 
 ListedFontChoice ChooseListedFont(char** names, int count, size_t prefix_length, float size) {
@@ -124,31 +214,16 @@ Font LoadFont(Display* display, const char* name, float size) {
   if (!display) return 0;
   if (!name) name = "";
   size = RequestSize(size);
-  long hit = LookupFontCache(name, size);
-  if (hit > 0) return static_cast<Font>(hit);
-  int index = FindFontMapEntry(name);
-  if (index < 0) {
-    std::fprintf(stderr, "Font %s not found - choosing Times\n", name);
-    index = FindFontMapEntry("Times-Roman");
+  int slot = FindSlot(name, size);
+  if (slot < 0) {
+    slot = FontCacheUsed < kFontCacheSize ? FontCacheUsed : EvictableSlot();
+    if (slot >= 0) return LoadIntoSlot(display, name, size, slot);
+    // Every slot is drawn with: loading one more font for each further
+    // size would grow without end.
+    slot = NearestSlot(name, size);
   }
-  std::string xlfd = index >= 0 ? MatchXFont(display, size, index) : kDefaultFontName;
-  XFontStruct* info = OpenFont(display, &xlfd);
-  if (!info) return 0;
-  Font font = info->fid;
-  int slot = static_cast<int>(-hit);
-  if (slot < kFontCacheSize) {
-    FontCacheEntry& entry = FontCache[slot];
-    entry.name = name;
-    entry.size = size;
-    entry.xlfd = xlfd;
-    entry.font = font;
-    entry.info = info;
-    FontCacheUsed = slot + 1;
-  } else {
-    // A full cache still serves the request, uncached.
-    XFreeFontInfo(nullptr, info, 1);
-  }
-  return font;
+  FontCache[slot].used = ++Clock;
+  return FontCache[slot].font;
 }
 
 Font LoadDefaultFont(Display* display) { return XLoadFont(display, kDefaultFontName); }

@@ -1,5 +1,7 @@
 // The font cache: every pair of PostScript name and size is turned into an
-// X font once, through the font map, and kept for the life of the program.
+// X font once, through the font map, and kept. A full cache makes room by
+// unloading the font asked for least recently among those that no object
+// holds (see HeldFont), so the fonts it keeps stay bounded.
 #pragma once
 #include <X11/Xlib.h>
 
@@ -11,6 +13,9 @@ struct FontCacheEntry {
   std::string xlfd;  // the X font name that was loaded
   Font font = 0;     // 0: a free slot
   XFontStruct* info = nullptr;  // the font's information, kept with it
+  Display* display = nullptr;   // the connection it was loaded on
+  int holds = 0;                // HeldFonts naming it: never unloaded while > 0
+  unsigned long long used = 0;  // when it was last asked for
 };
 
 constexpr int kFontCacheSize = 1000;
@@ -22,8 +27,14 @@ constexpr float kMaxFontPixels = 1024.0f;
 extern FontCacheEntry FontCache[kFontCacheSize];
 extern const char kDefaultFontName[];
 
-// Frees every slot (the fonts stay loaded on their connection).
+// Frees every slot (the fonts stay loaded on their connection). Fonts held
+// before stay valid but are no longer the cache's.
 void ResetFontCache();
+
+// A HeldFont's bookkeeping: HoldFont returns the cache's generation, which
+// ReleaseFont needs so that a font held before a reset is left alone.
+unsigned HoldFont(Font font);
+void ReleaseFont(Font font, unsigned generation);
 
 // The font of the first slot with this name and exactly this size, or
 // minus the index of the first free slot (-kFontCacheSize when full).
@@ -42,7 +53,10 @@ struct ListedFontChoice {
 ListedFontChoice ChooseListedFont(char** names, int count, size_t prefix_length, float size);
 
 // The X font for a PostScript name and a size in pixels. Never fails while
-// the server has the default font; 0 only when it has no font at all.
+// the server has the default font; 0 only when it has no font at all. A
+// font that nothing holds is good until the next call: keep it in a
+// HeldFont to draw with it later. Only when every slot is held is a miss
+// served by the held font of the nearest size, the same name preferred.
 Font LoadFont(Display* display, const char* name, float size);
 Font LoadDefaultFont(Display* display);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "objects/DrawObject.h"
+#include "text/HeldFont.h"
 
 class TextItem : public ColoredObject {
  public:
@@ -41,8 +42,8 @@ class TextItem : public ColoredObject {
   int textNumber = -1;
   int line = 0;        // line number within the owning Text
   int length = 0;      // characters the text was made for
-  Font fontId = 0;     // the font for size x scale
-  Font zoomFontId = 0;  // the font of the last zoomed drawing
+  HeldFont fontId;      // the font for size x scale
+  HeldFont zoomFontId;  // the font of the last zoomed drawing
   float size = 0.0f;
   int lineHeight = 0;
   int ascent = 0;
