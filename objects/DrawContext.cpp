@@ -39,14 +39,15 @@ void SetDrawColour(unsigned long pixel) {
 }
 
 // Styles outside 1 to 5 have no dash list and draw solid.
-void SetLineAttr(int width, int butt, int linestyle) {
+void SetLineAttr(long long width, int butt, int linestyle) {
+  const int xwidth = XLineWidth(width);
   bool dashed = linestyle > 0 && linestyle <= 5;
   if (linestyle > 0) butt = 1;
   int cap = butt ? CapButt : CapRound;
   int join = butt ? JoinMiter : JoinRound;
   GC gcs[2] = {DrawWindow ? DrawWindowGC : nullptr, DrawPixmap ? DrawPixmapGC : nullptr};
   for (GC gc : gcs)
-    if (gc) XSetLineAttributes(DrawDisplay, gc, width, LineSolid, cap, join);
+    if (gc) XSetLineAttributes(DrawDisplay, gc, xwidth, LineSolid, cap, join);
   if (!dashed) return;
   const DashPattern& dash = DashPatterns[linestyle - 1];
   for (GC gc : gcs) {

@@ -24,7 +24,14 @@ void SetDrawTarget(Display* display, Window window);
 void CreateGCs();
 GC WindowGC();
 void SetDrawColour(unsigned long pixel);
-void SetLineAttr(int width, int butt, int linestyle);
+// The line width that X is given for a width in pixels: 0 (thin lines) to
+// 65535; X would read a negative width as a huge one.
+inline int XLineWidth(long long width) {
+  if (width < 0) return 0;
+  return width > 65535 ? 65535 : static_cast<int>(width);
+}
+// The width is held to XLineWidth's range here, for every caller.
+void SetLineAttr(long long width, int butt, int linestyle);
 void SetDrawFont(Font font);
 void SetDrawFunction(int function);
 void FillPaletteRect(int x1, int y1, int x2, int y2, int index);

@@ -14,7 +14,7 @@ FilledPoly* FilledPoly::Clone() {
 
 void FilledPoly::Draw(float zoom, int dx, int dy) {
   SetDrawColour(PalettePixel(fcolor));
-  SetLineAttr(XLineWidth(linewidth), 0, 0);
+  SetLineAttr(linewidth, 0, 0);
   SetDrawFunction(GXcopy);
   ForEachTarget([](Drawable, GC gc) { XSetFillRule(DrawDisplay, gc, EvenOddRule); });
   const int n = PointCount();

@@ -58,7 +58,7 @@ void FreeHand::DrawSegments(float zoom, int dx, int dy, bool closed) {
 void FreeHand::Draw(float zoom, int dx, int dy) {
   SetDrawColour(PalettePixel(fcolor));
   SetDrawFunction(GXcopy);
-  SetLineAttr(XLineWidth(ZoomLineWidth(linewidth, zoom)), 0, 0);
+  SetLineAttr(ZoomLineWidth(linewidth, zoom), 0, 0);
   DrawSegments(zoom, dx, dy, false);
 }
 

@@ -17,6 +17,17 @@ constexpr int kRecordLength = 128;
 constexpr int kNameOffset = 56;
 constexpr int kNameField = 64;
 
+// Corners may come in either order: the picture is made at the box's
+// absolute size, and shown from its normalised corner.
+int AbsoluteSize(long long size) { return SaturateInt(size < 0 ? -size : size); }
+
+void Normalise(long long* pos, long long* size) {
+  if (*size < 0) {
+    *pos += *size;
+    *size = -*size;
+  }
+}
+
 Drawable CurrentTarget() {
   if (!DrawDisplay) return 0;
   return DrawWindow ? static_cast<Drawable>(DrawWindow) : static_cast<Drawable>(DrawPixmap);
@@ -97,13 +108,21 @@ ImageObj* ImageObj::Clone() {
 void ImageObj::LoadImage() {
   Drawable target = CurrentTarget();
   if (UsePixmaps || !target) return;
-  ximage = ImageCache.GetXImage(DrawDisplay, target, path.c_str(), width, height);
+  // A box of size 0 x 0 takes the image's own size; any other keeps its
+  // signs, only the rendering is made at the absolute size.
+  int w = AbsoluteSize(width), h = AbsoluteSize(height);
+  ximage = ImageCache.GetXImage(DrawDisplay, target, path.c_str(), w, h);
+  if (width == 0 && height == 0) {
+    width = w;
+    height = h;
+  }
 }
 
 void ImageObj::Reload(int render_width, int render_height) {
   Drawable target = CurrentTarget();
   if (!target) return;
-  ximage = ImageCache.GetXImage(DrawDisplay, target, path.c_str(), render_width, render_height);
+  int w = AbsoluteSize(render_width), h = AbsoluteSize(render_height);
+  ximage = ImageCache.GetXImage(DrawDisplay, target, path.c_str(), w, h);
 }
 
 void ImageObj::Draw(float zoom, int dx, int dy) {
@@ -111,6 +130,8 @@ void ImageObj::Draw(float zoom, int dx, int dy) {
   SetDrawFunction(GXcopy);
   long long tx = ZoomShifted(x, scale, dx), ty = ZoomShifted(y, scale, dy);
   long long tw = ZoomValue(width, scale), th = ZoomValue(height, scale);
+  Normalise(&tx, &tw);
+  Normalise(&ty, &th);
   if (pixmap) {
     CopyPixmap(pixmap, tx, ty, tw, th);
     return;
@@ -123,11 +144,18 @@ void ImageObj::Draw(float zoom, int dx, int dy) {
   int sx, sy, sw, sh;
   GetScaledRect(zoom, &sx, &sy, &sw, &sh);
   if (sw == 0 || sh == 0) return;
+  long long zx = sx, zy = sy, zw = sw, zh = sh;
+  Normalise(&zx, &zw);
+  Normalise(&zy, &zh);
+  // A rendering serves the size it was made for only: at every other zoom
+  // the cache is asked again (it keeps each size once).
   Drawable target = CurrentTarget();
-  if (!zoomImage && target)
-    zoomImage = ImageCache.GetXImage(DrawDisplay, target, path.c_str(), sw, sh);
-  if (zoomImage)
-    PutImage(zoomImage, static_cast<long long>(sx) + dx, static_cast<long long>(sy) + dy, sw, sh);
+  if (target && (zw != zoomWidth || zh != zoomHeight)) {
+    zoomWidth = AbsoluteSize(zw);
+    zoomHeight = AbsoluteSize(zh);
+    zoomImage = ImageCache.GetXImage(DrawDisplay, target, path.c_str(), zoomWidth, zoomHeight);
+  }
+  if (zoomImage && zw == zoomWidth && zh == zoomHeight) PutImage(zoomImage, zx + dx, zy + dy, zw, zh);
 }
 
 void ImageObj::DrawShape(int dx, int dy, float zoom) {

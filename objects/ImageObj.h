@@ -36,7 +36,8 @@ class ImageObj : public DrawObject {
 
   Pixmap pixmap = 0;
   XImage* ximage = nullptr;     // owned by the image cache
-  XImage* zoomImage = nullptr;  // made at the first draw at an unforeseen zoom
+  XImage* zoomImage = nullptr;  // for a draw at a zoom that is neither 1.0 nor scale
+  int zoomWidth = 0, zoomHeight = 0;  // the size zoomImage was asked for
   std::string path;
   float scale = 1.0f;  // the zoom that ximage was made for
 };

@@ -44,7 +44,7 @@ void Line::Ends(long long bx, long long by, long long bw, long long bh, HeadPoin
 void Line::Draw(float zoom, int dx, int dy) {
   if (width == 0 && height == 0) return;
   SetDrawColour(PalettePixel(fcolor));
-  SetLineAttr(XLineWidth(linewidth), 0, linestyle);
+  SetLineAttr(linewidth, 0, linestyle);
   SetDrawFunction(GXcopy);
   if (arrowstyle >= 1 && arrowstyle <= 3) {
     DrawHeads(zoom, dx, dy);
@@ -59,7 +59,7 @@ void Line::Draw(float zoom, int dx, int dy) {
   if (static_cast<double>(zoom) == 1.0) {
     segment = {left + dx, y0 + dy, right + dx, y1 + dy};
   } else {
-    SetLineAttr(XLineWidth(ZoomLineWidth(linewidth, zoom)), 0, linestyle);
+    SetLineAttr(ZoomLineWidth(linewidth, zoom), 0, linestyle);
     segment = {ScaledShifted(left, zoom, dx), ScaledShifted(y0, zoom, dy),
                ScaledShifted(right, zoom, dx), ScaledShifted(y1, zoom, dy)};
   }
@@ -68,7 +68,7 @@ void Line::Draw(float zoom, int dx, int dy) {
 
 bool Line::HeadedEnds(float zoom, int dx, int dy, HeadPoint* start, HeadPoint* end, int* w) {
   const int w0 = linewidth > 1 ? linewidth : 2;
-  SetLineAttr(XLineWidth(w0), 0, 0);
+  SetLineAttr(w0, 0, 0);
   // Too short for its head: neither shaft nor head, at every zoom.
   const long long reach = 3LL * w0;
   if (!(std::llabs(width) > reach || std::llabs(height) > reach)) return false;
@@ -96,12 +96,11 @@ void Line::DrawHeads(float zoom, int dx, int dy) {
   const HeadPoint tail = tipAtEnd ? start : end, tip = tipAtEnd ? end : start;
   const ArrowHeadShape first = ArrowHead(tail, tip, w);
   const Segment shaft = {tail.x, tail.y, tip.x, tip.y};
-  const int xw = XLineWidth(w);
   // The shaft follows the line style; heads are always solid.
   ForEachTarget([&](Drawable target, GC gc) {
-    SetLineAttr(xw, 0, linestyle);
+    SetLineAttr(w, 0, linestyle);
     DrawSegmentOn(target, gc, shaft);
-    SetLineAttr(xw, 0, 0);
+    SetLineAttr(w, 0, 0);
     DrawHeadOn(target, gc, first);
   });
   if (arrowstyle != 3) return;

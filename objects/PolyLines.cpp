@@ -14,7 +14,7 @@ PolyLines* PolyLines::Clone() {
 void PolyLines::Draw(float zoom, int dx, int dy) {
   SetDrawColour(PalettePixel(fcolor));
   SetDrawFunction(GXcopy);
-  SetLineAttr(XLineWidth(ZoomValue(linewidth, zoom)), 0, linestyle);
+  SetLineAttr(ZoomValue(linewidth, zoom), 0, linestyle);
   DrawSegments(zoom, dx, dy, false);
 }
 

@@ -18,13 +18,6 @@ bool ClipToXRange(Segment* segment);
 // outside the coordinate range).
 void DrawSegmentOn(Drawable target, GC gc, Segment segment);
 
-// The line width that X is given for a width in pixels: 0 (thin lines) to
-// 65535; X would read a negative width as a huge one.
-inline int XLineWidth(long long width) {
-  if (width < 0) return 0;
-  return width > 65535 ? 65535 : static_cast<int>(width);
-}
-
 struct LongPoint {
   long long x, y;
 };

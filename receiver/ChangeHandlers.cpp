@@ -110,6 +110,8 @@ void SetObjectColour(TavoPageList* doc, int p, int n, int colour) {
       return;
     }
     if (Formel* formel = AsFormel(object)) {
+      // Its own colour too, so that a later size or font change keeps it.
+      formel->fcolor = colour;
       RecolourParts(formel, colour);
       return;
     }

@@ -73,21 +73,26 @@ TEST_F(DrawContextTest, SettersChangeOnlyTheGCsWhoseTargetIsSet) {
 TEST_F(DrawContextTest, LineAttributes) {
   const unsigned long mask = GCLineWidth | GCLineStyle | GCCapStyle | GCJoinStyle;
   struct Case {
-    int width, butt, style;
+    long long width;
+    int butt, style;
     int line_style, cap, join;
+    int xwidth;  // what the GCs hold: X's 16-bit range
   } cases[] = {
-      {3, 0, 0, LineSolid, CapRound, JoinRound},
-      {2, 1, 0, LineSolid, CapButt, JoinMiter},
-      {1, 0, 4, LineOnOffDash, CapButt, JoinMiter},
-      {3, 0, 0, LineSolid, CapRound, JoinRound},  // solid again after dashes
-      {1, 0, 6, LineSolid, CapButt, JoinMiter},   // no dash list: solid
-      {1, 0, -1, LineSolid, CapRound, JoinRound},
+      {3, 0, 0, LineSolid, CapRound, JoinRound, 3},
+      {2, 1, 0, LineSolid, CapButt, JoinMiter, 2},
+      {1, 0, 4, LineOnOffDash, CapButt, JoinMiter, 1},
+      {3, 0, 0, LineSolid, CapRound, JoinRound, 3},  // solid again after dashes
+      {1, 0, 6, LineSolid, CapButt, JoinMiter, 1},   // no dash list: solid
+      {1, 0, -1, LineSolid, CapRound, JoinRound, 1},
+      {70000, 1, 0, LineSolid, CapButt, JoinMiter, 65535},  // not wrapped round to 4464
+      {65535, 0, 0, LineSolid, CapRound, JoinRound, 65535},
+      {-3, 0, 0, LineSolid, CapRound, JoinRound, 0},  // not read as a huge width
   };
   for (const Case& c : cases) {
     SetLineAttr(c.width, c.butt, c.style);
     for (GC gc : {DrawWindowGC, DrawPixmapGC}) {
       XGCValues v = Values(gc, mask);
-      EXPECT_EQ(v.line_width, c.width) << c.style;
+      EXPECT_EQ(v.line_width, c.xwidth) << c.width;
       EXPECT_EQ(v.line_style, c.line_style) << c.style;
       EXPECT_EQ(v.cap_style, c.cap) << c.style;
       EXPECT_EQ(v.join_style, c.join) << c.style;

@@ -168,7 +168,8 @@ TEST_F(DrawUnits, ZoomRefontsTextsAndReloadsImages) {
   missing.PutWord(MSG_NUMBER, 8);
   missing.PutString(56, 64, "gone.ppm");
   SendUnit(missing);
-  // Corners as given, not ordered: a box of negative size shows nothing.
+  // Corners as given, not ordered: the box keeps its negative size and is
+  // shown from its normalised corner, as a rectangle is.
   MessageRecord reversed = image;
   reversed.PutWord(MSG_NUMBER, 12);
   PutPoints(reversed, 700, 700, 600, 650);
@@ -176,7 +177,9 @@ TEST_F(DrawUnits, ZoomRefontsTextsAndReloadsImages) {
   ASSERT_EQ(chdir(cwd), 0);
   ASSERT_NE(Find(12), nullptr);
   EXPECT_EQ(Find(12)->width, -100);
-  EXPECT_EQ(Count(window_, 590, 640, 120, 70, 0), 0);
+  EXPECT_EQ(Find(12)->height, -50);
+  EXPECT_EQ(Count(window_, 600, 650, 100, 50, 0), 100 * 50);
+  EXPECT_EQ(Count(window_, 590, 640, 120, 70, 0), 100 * 50);
   ImageObj* shown = dynamic_cast<ImageObj*>(Find(7));
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(Find(8), nullptr);
@@ -222,16 +225,17 @@ TEST_F(DrawUnits, FormulaIsDrawnAtOnceAndRecoloured) {
   EXPECT_GT(formel->partCount, 1);
   EXPECT_GT(Count(window_, 150, 200, 300, 200, kRed), 20);
   SendUnit(ChangeUnit(11, 0, 9, kBlue));
-  EXPECT_EQ(formel->fcolor, kRed);
+  EXPECT_EQ(formel->fcolor, kBlue);
   EXPECT_EQ(InPixmap(150, 200, 300, 200, kRed), 0);
   EXPECT_GT(InPixmap(150, 200, 300, 200, kBlue), 20);
-  // A new size typesets it again, in its own colour.
+  // A new size typesets it again in the colour it was given last.
   const int width = formel->width;
   MessageRecord size = UnitOf(40, KIND_MODIFY, 9, 8, 0);
   size.PutFloat(36, 60.0f);
   SendUnit(size);
   EXPECT_GT(formel->width, width);
-  EXPECT_GT(InPixmap(150, 150, 500, 400, kRed), 20);
+  EXPECT_GT(InPixmap(150, 150, 500, 400, kBlue), 20);
+  EXPECT_EQ(InPixmap(150, 150, 500, 400, kRed), 0);
 }
 
 }  // namespace

@@ -62,18 +62,59 @@ TEST_F(ImageObjTest, DrawsAtItsScaleAfterAReload) {
   ExpectPicture(160, 95, 300, 150);
 }
 
-TEST_F(ImageObjTest, OtherZoomMakesOneZoomImageAndReusesIt) {
+// Template images and images in page files are not reloaded by the zoom
+// handler: each zoom they are drawn at has a rendering of its own size.
+TEST_F(ImageObjTest, OtherZoomsEachGetTheirOwnRendering) {
   ImageObj image(quad.c_str(), 100, 50, -1, 100, 60, 1.0f);
   image.Draw(2.0f, 0, 0);
   ASSERT_NE(image.zoomImage, nullptr);
   ExpectPicture(200, 100, 200, 120);
-  XImage* zoomed = image.zoomImage;
+  XImage* twice = image.zoomImage;
+
+  struct Case {
+    float zoom;
+    int dx, x, y, w, h;
+  } cases[] = {
+      {3.0f, 5, 305, 150, 300, 180},  // not the 200 x 120 picture, cut to it
+      {0.5f, 0, 50, 25, 50, 30},      // the whole picture, not a corner of it
+      {2.0f, 0, 200, 100, 200, 120},
+  };
+  for (const Case& c : cases) {
+    target.Clear();
+    image.Draw(c.zoom, c.dx, 0);
+    ASSERT_NE(image.zoomImage, nullptr) << c.zoom;
+    EXPECT_EQ(image.zoomImage->width, c.w) << c.zoom;
+    EXPECT_EQ(image.zoomImage->height, c.h) << c.zoom;
+    ExpectPicture(c.x, c.y, c.w, c.h);
+  }
+  // Back at 200 % the cache hands out the rendering it made first.
+  EXPECT_EQ(image.zoomImage, twice);
+}
+
+// Corners in either order: the stored box keeps its signs, the picture is
+// shown at the absolute size from the normalised corner, at every zoom.
+TEST_F(ImageObjTest, ReversedCornersShowThePictureAtTheNormalisedCorner) {
+  ImageObj image(quad.c_str(), 300, 150, -1, -200, -100, 1.0f);
+  ASSERT_NE(image.ximage, nullptr);
+  EXPECT_EQ(image.width, -200);
+  EXPECT_EQ(image.height, -100);
+  image.Draw(1.0f, 0, 0);
+  ExpectPicture(100, 50, 200, 100);
 
   target.Clear();
-  image.Draw(3.0f, 5, 0);
-  EXPECT_EQ(image.zoomImage, zoomed);
-  // The 200 x 120 rendering at the new place; the larger box is cut to it.
-  ExpectPicture(305, 150, 200, 120);
+  image.Draw(2.0f, 0, 0);  // a zoom it was not reloaded for
+  ExpectPicture(200, 100, 400, 200);
+
+  target.Clear();
+  image.scale = 1.5f;  // what the zoom handler does
+  image.Reload(-300, -150);
+  image.Draw(1.5f, 10, 20);
+  ExpectPicture(160, 95, 300, 150);
+
+  target.Clear();
+  ImageObj across(quad.c_str(), 300, 50, -1, -200, 100, 1.0f);
+  across.Draw(1.0f, 0, 0);
+  ExpectPicture(100, 50, 200, 100);
 }
 
 TEST_F(ImageObjTest, HandlesOnlyForASelectedObjectAtItsScale) {

@@ -8,6 +8,7 @@
 #include "document/PaperGlobals.h"
 #include "objects/DrawContext.h"
 #include "objects/FilledRect.h"
+#include "objects/OutLineCirc.h"
 #include "objects/OutLineRect.h"
 #include "receiver/MessageRecord.h"
 #include "receiver/Palette.h"
@@ -98,6 +99,24 @@ TEST_F(RectDrawTest, OutlineWidthAtZoom) {
   XGetGCValues(target.display, DrawPixmapGC, GCLineWidth, &values);
   EXPECT_EQ(values.line_width, 1);
   EXPECT_EQ(target.Count(target.pixmap, 20, 40, 10, 1, PixelTable[0]), 1);
+}
+
+// 65539 would reach X as 3 and 70000 as 4464: both are held to 65535.
+TEST_F(RectDrawTest, OutlineWidthsAreHeldToXRange) {
+  for (int linewidth : {65539, 70000}) {
+    OutLineRect rect(150, 120, 100, 60, 0, linewidth, 0, -1);
+    OutLineCirc circ(150, 120, 100, 60, 0, linewidth, 0, -1);
+    for (DrawObject* shape : {static_cast<DrawObject*>(&rect), static_cast<DrawObject*>(&circ)}) {
+      target.Clear();
+      shape->Draw(1.0f, 0, 0);
+      target.Sync();
+      for (GC gc : {DrawWindowGC, DrawPixmapGC}) {
+        XGCValues values;
+        XGetGCValues(target.display, gc, GCLineWidth, &values);
+        EXPECT_EQ(values.line_width, 65535) << linewidth;
+      }
+    }
+  }
 }
 
 TEST_F(RectDrawTest, DashedOutlineFollowsItsStyle) {

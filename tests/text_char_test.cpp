@@ -1,4 +1,4 @@
-// Single characters: drawn only at their own scale, measured by their font,
+// Single characters: drawn at every zoom, measured by their font,
 // their box and handles, the element, the empty PostScript and the record.
 #include <gtest/gtest.h>
 
@@ -30,33 +30,60 @@ TEST_F(CharTest, MeasuredByItsFont) {
   EXPECT_EQ(c.GetType(), 30);
 }
 
-TEST_F(CharTest, DrawsOnlyAtItsOwnScale) {
+// At its own scale (and at 1.0) a character draws with its own font and
+// without the offsets; at every other zoom with the font for size x zoom at
+// the zoomed place, the offsets added, as a text item.
+TEST_F(CharTest, DrawsAtEveryZoom) {
   Char one(40, 60, 2, 'W', 20.0f, 0, "Times-Roman", -1, 0, 1.0f);
-  one.Draw(1.0f, 30, 30);  // the offsets are not applied
-  EXPECT_EQ(Ink(), TextInk(Times(20.0f), 40, 60, "W"));
-  EXPECT_GT(target.CountAll(target.pixmap, PixelTable[2]), 0);
-  target.Clear();
-  one.Draw(2.0f, 0, 0);
-  one.Draw(0.5f, 0, 0);
-  EXPECT_TRUE(Ink().Empty());
-
   Char twice(40, 60, 0, 'W', 20.0f, 0, "Times-Roman", -1, 0, 2.0f);
   EXPECT_EQ(twice.xfont, Times(40.0f)->fid);
-  twice.Draw(2.0f, 0, 0);
-  EXPECT_EQ(Ink(), TextInk(Times(40.0f), 80, 120, "W"));
+  struct Case {
+    Char* c;
+    float zoom;
+    int dx, dy;
+    float font;
+    int x, y;
+  } cases[] = {
+      {&one, 1.0f, 30, 30, 20.0f, 40, 60},  // the offsets are not applied
+      {&one, 2.0f, 0, 0, 40.0f, 80, 120},
+      {&one, 0.5f, 3, 4, 10.0f, 23, 34},
+      {&one, 1.5f, -5, 0, 30.0f, 55, 90},
+      {&twice, 2.0f, 0, 0, 40.0f, 80, 120},
+      {&twice, 1.0f, 0, 0, 40.0f, 80, 120},  // zoom 1.0 also draws at its scale
+      {&twice, 2.5f, 0, 0, 50.0f, 100, 150},
+      {&twice, 0.5f, 0, 0, 10.0f, 20, 30},
+  };
+  for (const Case& c : cases) {
+    target.Clear();
+    c.c->Draw(c.zoom, c.dx, c.dy);
+    EXPECT_EQ(Ink(), TextInk(Times(c.font), c.x, c.y, "W")) << c.zoom << " " << c.c->scale;
+  }
   target.Clear();
-  twice.Draw(1.0f, 0, 0);  // zoom 1.0 also draws, at its scale
-  EXPECT_EQ(Ink(), TextInk(Times(40.0f), 80, 120, "W"));
-  target.Clear();
-  twice.Draw(3.0f, 0, 0);
-  EXPECT_TRUE(Ink().Empty());
+  one.Draw(3.0f, 0, 0);
+  EXPECT_GT(target.CountAll(target.pixmap, PixelTable[2]), 0);
+  EXPECT_EQ(one.xfont, Times(20.0f)->fid);  // its own font stays
 
   // Far off the page: not wrapped round onto it.
+  target.Clear();
   Char far(65536 + 40, 60, 0, 'W', 20.0f, 0, "Times-Roman", -1, 0, 1.0f);
   far.Draw(1.0f, 0, 0);
+  far.Draw(2.0f, 0, 0);
   Char huge(INT_MAX, INT_MAX, 0, 'W', 20.0f, 0, "Times-Roman", -1, 0, 4.0f);
   huge.Draw(4.0f, 0, 0);
+  huge.Draw(0.5f, 0, 0);
   EXPECT_TRUE(Ink().Empty());
+}
+
+TEST_F(CharTest, TooSmallToReadIsABoxOnTheBaseline) {
+  Char c(400, 600, 4, 'W', 20.0f, 0, "Times-Roman", -1, 0, 1.0f);
+  const float zoom = 0.07f;  // 1.4 pixels
+  c.Draw(zoom, 3, 4);
+  int w = static_cast<int>(c.width * zoom), h = static_cast<int>(c.height * zoom);
+  ASSERT_GT(w * h, 0);
+  target.Sync();
+  const int left = static_cast<int>(400 * zoom) + 3, top = static_cast<int>(600 * zoom) + 4;
+  EXPECT_EQ(target.Count(target.pixmap, left, top, w, h, PixelTable[4]), w * h);
+  EXPECT_EQ(target.CountAll(target.window, PixelTable[4]), w * h);
 }
 
 TEST_F(CharTest, MadeWithoutTargetItHasNoFontAndDrawsNothing) {

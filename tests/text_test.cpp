@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "receiver/MessageRecord.h"
 #include "receiver/Palette.h"
 #include "tests/harness/DrawTarget.h"
+#include "tests/harness/TextFonts.h"
 #include "tests/harness/TextTarget.h"
 #include "text/FontCache.h"
 #include "text/Text.h"
@@ -141,6 +143,78 @@ TEST_F(TextTest, HostileLineNumbersAndOffsetsDoNotOverflow) {
   Text empty(0, 0, 0, 0, nullptr, 20, -1, 1.0f);
   EXPECT_EQ(empty.width, 0);
   EXPECT_EQ(empty.height, 0);
+}
+
+// Runs in three colours: red with a line feed inside it, then blue after
+// a gap on the same line, then green two lines down, shifted.
+struct ColouredRun {
+  int line, offx, offy, colour;
+  const char* chars;
+};
+const ColouredRun kRuns[] = {
+    {0, 0, 0, 1, "Ab\nCd"},
+    {0, 5, 0, 4, "Ef"},
+    {2, 3, 2, 2, "Gh"},
+};
+
+// What the zoom handler does: every item measured again at the zoom, then
+// the layout.
+void Rescale(Text& text, float zoom) {
+  for (TextItem* item = text.first; item; item = item->next) {
+    item->scale = zoom;
+    item->ComputeMetrics();
+  }
+  text.Layout();
+  text.scale = zoom;
+}
+
+// A text drawn at zoom z puts every run where zoom 1.0 puts it, times z,
+// whether its items were measured at z (the zoom handler's texts, also the
+// edge case of scale 2.0 at zoom 2.0) or at 1.0 (texts that are not
+// re-scaled, as in templates and formulas).
+TEST_F(TextTest, ZoomedRunsStandWhereZoomOnePutsThemTimesTheZoom) {
+  TextItem* first = nullptr;
+  TextItem* last = nullptr;
+  for (const ColouredRun& r : kRuns) {
+    TextItem* item = new TextItem(0, 0, r.offx, r.offy, r.line, r.colour, r.chars,
+                                  static_cast<int>(std::strlen(r.chars)), 12.0f, "Times-Roman",
+                                  -1, -1, 1.0f);
+    item->prev = last;
+    (last ? last->next : first) = item;
+    last = item;
+  }
+  Text text(20, 30, 0, 0, first, 12, -1, 1.0f);
+  auto inks = [&]() {
+    target.Sync();
+    std::vector<unsigned long> pixels;
+    for (const ColouredRun& r : kRuns) pixels.push_back(PixelTable[r.colour]);
+    return InkOfColours(target.display, target.pixmap, 0, 0, target.width, target.height, pixels);
+  };
+  text.Draw(1.0f, 0, 0);
+  const std::vector<InkBox> plain = inks();
+  for (const InkBox& box : plain) ASSERT_FALSE(box.Empty());
+  const int x1 = text.first->x, width1 = text.width;
+
+  for (float zoom : {0.5f, 1.0f, 2.0f, 3.0f}) {
+    for (bool measured : {true, false}) {
+      Rescale(text, measured ? zoom : 1.0f);
+      target.Clear();
+      text.Draw(zoom, 0, 0);
+      std::vector<InkBox> seen = inks();
+      for (size_t i = 0; i < seen.size(); i++)
+        EXPECT_TRUE(NearBox(seen[i], ScaledBox(plain[i], zoom), 3))
+            << "zoom " << zoom << (measured ? " measured" : " plain") << ", run " << i << ": "
+            << Describe(seen[i]) << " for " << Describe(ScaledBox(plain[i], zoom));
+    }
+  }
+  // Back at 1.0 everything is as it was, and the stored layout too.
+  Rescale(text, 1.0f);
+  target.Clear();
+  text.Draw(1.0f, 0, 0);
+  std::vector<InkBox> again = inks();
+  for (size_t i = 0; i < again.size(); i++) EXPECT_EQ(again[i], plain[i]) << i;
+  EXPECT_EQ(text.first->x, x1);
+  EXPECT_EQ(text.width, width1);
 }
 
 TEST_F(TextTest, NumberingGivesEachItemTheNextNumber) {

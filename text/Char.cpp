@@ -1,5 +1,6 @@
 #include "text/Char.h"
 
+#include "objects/BoxShape.h"
 #include "objects/EncodeRecord.h"
 #include "objects/Handles.h"
 #include "objects/Zoom.h"
@@ -40,15 +41,30 @@ void Char::ComputeMetrics() {
   top = SaturateInt(static_cast<long long>(y) - ascent);
 }
 
-void Char::Draw(float zoom, int, int) {
+void Char::Draw(float zoom, int dx, int dy) {
   SetDrawColour(PalettePixel(fcolor));
   // Without a font (made while nothing could be drawn) there is nothing to
   // draw with.
   if (!xfont) return;
-  SetDrawFont(static_cast<Font>(xfont));
   SetDrawFunction(GXcopy);
-  if (zoom != 1.0f && zoom != scale) return;
-  DrawTextLine(ZoomValue(x, scale), ZoomValue(y, scale), &character, 1);
+  if (zoom == 1.0f || zoom == scale) {
+    // At its own scale the offsets are not applied.
+    SetDrawFont(static_cast<Font>(xfont));
+    DrawTextLine(ZoomValue(x, scale), ZoomValue(y, scale), &character, 1);
+    return;
+  }
+  // Any other zoom: as a text item, the font for size x zoom at the zoomed
+  // place, or a box on the baseline when that is too small to read.
+  const long long left = static_cast<long long>(ZoomValue(x, zoom)) + dx;
+  const long long base = static_cast<long long>(ZoomValue(y, zoom)) + dy;
+  if (!Readable(size, zoom)) {
+    DrawRectangle(NormalBox(left, base, ZoomValue(width, zoom), ZoomValue(height, zoom)), true);
+    return;
+  }
+  const Font zoomed = LoadFont(DrawDisplay, font.c_str(), size * zoom);
+  if (!zoomed) return;
+  SetDrawFont(zoomed);
+  DrawTextLine(left, base, &character, 1);
 }
 
 void Char::GetBBox(int* x1, int* y1, int* x2, int* y2) {

@@ -1,5 +1,5 @@
 // A single character placed on the page in one font, size and colour. It
-// draws only at its own scale and prints nothing in PostScript.
+// draws at every zoom and prints nothing in PostScript.
 #pragma once
 #include <string>
 

@@ -11,7 +11,11 @@
 namespace {
 
 constexpr int kBBoxMargin = 5;
-constexpr int kHandleOutside = 8;  // the handles beyond the top-left one lie outside the box
+constexpr int kHandleOutside = 8;
+
+struct ItemMeasures {
+  int width, lineHeight;
+};  // the handles beyond the top-left one lie outside the box
 
 void DeleteChain(TextItem* item) {
   while (item) {
@@ -68,36 +72,65 @@ void Text::Reset(int new_x, int new_y, TextItem* chain, float new_size, float ne
   Layout();
 }
 
+namespace {
+
+struct LaidOut {
+  long long width, height;
+};
+
+// The layout rule, for one set of measures: each item's width and line
+// height come from measures(item), and place(item, x, y) receives its place.
+template <class Measures, class Place>
+LaidOut PlaceItems(TextItem* first, int x, int y, Measures measures, Place place) {
+  place(first, x, y);
+  const ItemMeasures m0 = measures(first);
+  long long lineWidth = static_cast<long long>(m0.width) + first->offx;
+  long long textWidth = lineWidth;
+  long long textHeight = m0.lineHeight;
+  long long bottom = textHeight + first->offy;
+  long long running = 0;
+  long long lineY = y;
+  for (TextItem* prev = first, *item = first->next; item; prev = item, item = item->next) {
+    const ItemMeasures m = measures(item);
+    if (item->line > running) {
+      long long jump = item->line - running;
+      lineY = SaturateInt(lineY + jump * measures(prev).lineHeight);
+      textHeight += jump * m.lineHeight;
+      bottom = std::max(bottom, textHeight + item->offy);
+      lineWidth = 0;
+      running = item->line;
+    }
+    place(item, SaturateInt(x + lineWidth), static_cast<int>(lineY));
+    lineWidth += static_cast<long long>(m.width) + item->offx;
+    textHeight = std::max(textHeight, bottom);
+    textWidth = std::max(textWidth, lineWidth);
+  }
+  return {textWidth, textHeight};
+}
+
+}  // namespace
+
 void Text::Layout() {
   if (!first) {
     width = height = 0;
     return;
   }
-  first->x = x;
-  first->y = y;
-  long long lineWidth = static_cast<long long>(first->textWidth) + first->offx;
-  long long textWidth = lineWidth;
-  long long textHeight = first->lineHeight;
-  long long bottom = textHeight + first->offy;
-  long long running = 0;
-  for (TextItem* prev = first, *item = first->next; item; prev = item, item = item->next) {
-    if (item->line > running) {
-      long long jump = item->line - running;
-      item->y = SaturateInt(prev->y + jump * prev->lineHeight);
-      textHeight += jump * item->lineHeight;
-      bottom = std::max(bottom, textHeight + item->offy);
-      lineWidth = 0;
-      running = item->line;
-    } else {
-      item->y = prev->y;
-    }
-    item->x = SaturateInt(x + lineWidth);
-    lineWidth += static_cast<long long>(item->textWidth) + item->offx;
-    textHeight = std::max(textHeight, bottom);
-    textWidth = std::max(textWidth, lineWidth);
-  }
-  width = SaturateInt(textWidth);
-  height = SaturateInt(textHeight);
+  LaidOut size = PlaceItems(
+      first, x, y, [](const TextItem* item) { return ItemMeasures{item->textWidth, item->lineHeight}; },
+      [](TextItem* item, int px, int py) {
+        item->x = px;
+        item->y = py;
+      });
+  width = SaturateInt(size.width);
+  height = SaturateInt(size.height);
+  // Where zoom 1.0 puts every item: what drawing at any zoom scales.
+  PlaceItems(
+      first, x, y,
+      [](const TextItem* item) { return ItemMeasures{item->plainWidth, item->plainLineHeight}; },
+      [](TextItem* item, int px, int py) {
+        item->plainX = px;
+        item->plainY = py;
+      });
 }
 
 void Text::SetNumber(int* counter) {

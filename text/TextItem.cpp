@@ -17,7 +17,6 @@ namespace {
 
 constexpr size_t kRecordLength = 140;
 constexpr size_t kFontField = 64;
-constexpr float kSmallestReadable = 1.5f;
 constexpr float kSmallestSwappedSize = 10.0f;
 
 // The octal codes of the accented letters: the re-encoding vector's codes
@@ -47,6 +46,27 @@ const char* AccentCode(unsigned char c) {
 
 int Scaled(long long v, float zoom) { return TruncToInt(static_cast<float>(v) * zoom); }
 
+struct BlockMeasures {
+  Font font = 0;
+  int ascent = 0, descent = 0, width = 0, height = 0;
+};
+
+// The font for the size and the text's measures in it.
+BlockMeasures MeasureBlock(const char* font, float fontSize, const char* chars, float size) {
+  BlockMeasures m;
+  m.font = LoadFont(DrawDisplay, font, fontSize);
+  FontInfo info(DrawDisplay, m.font);
+  m.ascent = info.get() ? info.get()->max_bounds.ascent : 0;
+  m.descent = info.get() ? info.get()->max_bounds.descent : 0;
+  if (chars) {
+    m.width = TextBlockWidth(info.get(), chars);
+    m.height = TextBlockHeight(m.ascent + m.descent, chars);
+  } else {
+    m.height = TruncToInt(size);
+  }
+  return m;
+}
+
 }  // namespace
 
 TextItem::TextItem(int x, int y, int offx, int offy, int line, int colour, const char* chars,
@@ -61,7 +81,9 @@ TextItem::TextItem(int x, int y, int offx, int offy, int line, int colour, const
       // A negative length is a buffer for no characters.
       length(length < 0 ? 0 : length),
       size(size),
-      scale(scale) {
+      scale(scale),
+      plainX(x),
+      plainY(y) {
   if (chars) text.emplace(chars, strnlen(chars, static_cast<size_t>(this->length)));
   ComputeMetrics();
 }
@@ -72,17 +94,22 @@ TextItem* TextItem::Clone() {
 }
 
 void TextItem::Measure(float fontSize) {
-  fontId = LoadFont(DrawDisplay, font.c_str(), fontSize);
-  FontInfo info(DrawDisplay, fontId);
-  ascent = info.get() ? info.get()->max_bounds.ascent : 0;
-  descent = info.get() ? info.get()->max_bounds.descent : 0;
+  BlockMeasures m = MeasureBlock(font.c_str(), fontSize, Chars(), size);
+  fontId = m.font;
+  ascent = m.ascent;
+  descent = m.descent;
   lineHeight = ascent + descent;
-  if (text) {
-    textWidth = TextBlockWidth(info.get(), Chars());
-    textHeight = TextBlockHeight(lineHeight, Chars());
+  textWidth = m.width;
+  textHeight = m.height;
+  if (fontSize == size) {
+    plainWidth = textWidth;
+    plainHeight = textHeight;
+    plainLineHeight = lineHeight;
   } else {
-    textWidth = 0;
-    textHeight = TruncToInt(size);
+    BlockMeasures plain = MeasureBlock(font.c_str(), size, Chars(), size);
+    plainWidth = plain.width;
+    plainHeight = plain.height;
+    plainLineHeight = plain.ascent + plain.descent;
   }
 }
 
@@ -90,44 +117,52 @@ void TextItem::ComputeMetrics() {
   if (HasDrawTarget()) Measure(size * scale);
 }
 
+// Every line where zoom 1.0 puts it, times the zoom. At the item's own
+// scale the offsets are scaled with the place, at other zooms one by one.
+template <class Line>
+void TextItem::ForEachPlacedLine(float zoom, bool own, int dx, int dy, Line line) const {
+  const long long gapX = own ? 0 : Scaled(offx, zoom), gapY = own ? 0 : Scaled(offy, zoom);
+  const long long left =
+      Scaled(static_cast<long long>(plainX) + (own ? offx : 0), zoom) + gapX + dx;
+  ForEachTextLine(text->data(), text->size(), [&](int k, const char* chars, size_t n) {
+    long long base = static_cast<long long>(plainY) + static_cast<long long>(k) * plainLineHeight +
+                     (own ? offy : 0);
+    line(left, Scaled(base, zoom) + gapY + dy, chars, n);
+  });
+}
+
 void TextItem::Draw(float zoom, int dx, int dy) {
   if (length == 0 || !text) return;
   SetDrawColour(PalettePixel(fcolor));
   SetDrawFunction(GXcopy);
   if (zoom == 1.0f || zoom == scale) {
+    // Zoom 1.0 draws as the item's own scale does.
     if (!fontId) return;
     SetDrawFont(fontId);
-    long long left = static_cast<long long>(Scaled(static_cast<long long>(x) + offx, scale)) + dx;
-    ForEachTextLine(text->data(), text->size(), [&](int k, const char* chars, size_t n) {
-      long long base = static_cast<long long>(y) + static_cast<long long>(k) * lineHeight + offy;
-      DrawTextLine(left, static_cast<long long>(Scaled(base, scale)) + dy, chars, n);
-    });
-  } else if (static_cast<double>(size * zoom) > kSmallestReadable) {
+    ForEachPlacedLine(scale, true, dx, dy, DrawTextLine);
+  } else if (Readable(size, zoom)) {
     zoomFontId = LoadFont(DrawDisplay, font.c_str(), size * zoom);
     if (!zoomFontId) return;
     SetDrawFont(zoomFontId);
-    long long left = static_cast<long long>(Scaled(x, zoom)) + dx + Scaled(offx, zoom);
-    ForEachTextLine(text->data(), text->size(), [&](int k, const char* chars, size_t n) {
-      long long base = static_cast<long long>(y) + static_cast<long long>(k) * lineHeight;
-      DrawTextLine(left, static_cast<long long>(Scaled(base, zoom)) + dy + Scaled(offy, zoom),
-                   chars, n);
-    });
+    ForEachPlacedLine(zoom, false, dx, dy, DrawTextLine);
   } else {
     // Too small to read: a box of the text's size, its top on the baseline.
-    long long left = static_cast<long long>(Scaled(x, zoom)) + dx + Scaled(offx, zoom);
-    long long top = static_cast<long long>(Scaled(y, zoom)) + dy + Scaled(offy, zoom);
-    DrawRectangle(NormalBox(left, top, Scaled(textWidth, zoom), Scaled(textHeight, zoom)), true);
+    long long left = static_cast<long long>(Scaled(plainX, zoom)) + dx + Scaled(offx, zoom);
+    long long top = static_cast<long long>(Scaled(plainY, zoom)) + dy + Scaled(offy, zoom);
+    DrawRectangle(NormalBox(left, top, Scaled(plainWidth, zoom), Scaled(plainHeight, zoom)), true);
   }
 }
 
 void TextItem::DrawShape(int dx, int dy, float zoom) {
   if (length == 0 || !text || !fontId) return;
   SetDrawFont(fontId);
-  long long left = static_cast<long long>(Scaled(static_cast<long long>(x) + offx, zoom)) + dx;
-  ForEachTextLine(text->data(), text->size(), [&](int k, const char* chars, size_t n) {
-    long long base = static_cast<long long>(y) + static_cast<long long>(k) * lineHeight + offy;
-    DrawTextLine(left, static_cast<long long>(Scaled(base, zoom)) + dy, chars, n);
-  });
+  ForEachPlacedLine(zoom, true, dx, dy, DrawTextLine);
+}
+
+void TextItem::Move(int dx, int dy) {
+  DrawObject::Move(dx, dy);
+  plainX = SaturateInt(static_cast<long long>(plainX) + dx);
+  plainY = SaturateInt(static_cast<long long>(plainY) + dy);
 }
 
 void TextItem::GetScaledRect(float zoom, int* sx, int* sy, int* sw, int* sh) {

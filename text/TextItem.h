@@ -23,6 +23,7 @@ class TextItem : public ColoredObject {
   void Draw(float zoom, int dx, int dy) override;
   void DrawShape(int dx, int dy, float zoom) override;
   StateRecord* SwapState(StateRecord* state) override;
+  void Move(int dx, int dy) override;
   void GetScaledRect(float zoom, int* sx, int* sy, int* sw, int* sh) override;
   void WriteTemplate(FILE* out) override;
 
@@ -52,6 +53,15 @@ class TextItem : public ColoredObject {
   TextItem* next = nullptr;
   TextItem* prev = nullptr;
 
+  // The measures at the plain size and the place that the owning Text's
+  // layout gives them. The fields above may be measured at a zoom; drawing
+  // scales these instead, so that a zoomed item is not zoomed twice.
+  int plainX = 0, plainY = 0;
+  int plainWidth = 0, plainHeight = 0, plainLineHeight = 0;
+
  private:
   void Measure(float fontSize);
+  // Calls line(left, baseline, chars, count) for every line at the zoom.
+  template <class Line>
+  void ForEachPlacedLine(float zoom, bool own, int dx, int dy, Line line) const;
 };

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <string>
+
 #include "tests/harness/DaemonLog.h"
 #include "tests/harness/Pixels.h"
 #include "tests/harness/Tavo.h"
@@ -38,4 +40,20 @@ bool LiveReceiverTest::WaitPixel(int x, int y, unsigned long pixel, int timeout_
     if (waited >= timeout_ms) return false;
     usleep(20000);
   }
+}
+
+bool LiveReceiverTest::TypeZoom(const std::string& typed, int x, int y, unsigned long pixel) {
+  Window zoom = FindChildOfSize(display, shell, 70, 35);
+  if (!zoom) return false;
+  // On a loaded machine a key can come too early for the field: the entry
+  // is made again then.
+  for (int attempt = 0; attempt < 3; attempt++) {
+    if (!Xdotool({"mousemove", "0", "0"}) || !ClickAt(zoom, 35, 17)) return false;
+    if (!Xdotool({"mousemove", "--window", std::to_string(zoom), "5", "5"})) return false;
+    if (!Xdotool({"key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"}))
+      return false;
+    if (!TypeAndReturn(zoom, typed)) return false;
+    if (WaitPixel(x, y, pixel, 3000)) return true;
+  }
+  return false;
 }

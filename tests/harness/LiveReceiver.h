@@ -26,6 +26,9 @@ class LiveReceiverTest : public ::testing::Test {
   void Send(const DataUnit& unit) { ASSERT_TRUE(sender.SendUnit(unit.bytes())); }
   // Waits until the window's pixel at (x, y) is the expected one.
   bool WaitPixel(int x, int y, unsigned long pixel, int timeout_ms = 5000);
+  // Types the text into the Zoom field as a user would, until the pixel at
+  // (x, y) shows that the page was drawn at the new zoom.
+  bool TypeZoom(const std::string& typed, int x, int y, unsigned long pixel);
 
   Display* display = nullptr;
   ChildProcess tavo;

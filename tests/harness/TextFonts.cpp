@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "tests/harness/Child.h"
 #include "text/FontMap.h"
@@ -35,22 +38,58 @@ void CountXErrors() {
 
 int XErrorCount() { return x_errors; }
 
-InkBox InkIn(Display* display, Drawable d, int x, int y, int w, int h, unsigned long background) {
-  InkBox box;
+namespace {
+
+// One box per class: the area's pixels for which which(pixel) gives the
+// class's index (pixels of no class give -1), read back once.
+template <class Which>
+std::vector<InkBox> InkWhere(Display* display, Drawable d, int x, int y, int w, int h,
+                             size_t classes, Which which) {
+  std::vector<InkBox> boxes(classes);
   XImage* image = XGetImage(display, d, x, y, w, h, AllPlanes, ZPixmap);
-  if (!image) return box;
-  int x1 = INT_MAX, y1 = INT_MAX, x2 = INT_MIN, y2 = INT_MIN;
+  if (!image) return boxes;
+  std::vector<InkBox> seen(classes, InkBox{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
   for (int j = 0; j < h; j++)
-    for (int i = 0; i < w; i++)
-      if (XGetPixel(image, i, j) != background) {
-        x1 = std::min(x1, x + i);
-        y1 = std::min(y1, y + j);
-        x2 = std::max(x2, x + i + 1);
-        y2 = std::max(y2, y + j + 1);
-      }
+    for (int i = 0; i < w; i++) {
+      int k = which(XGetPixel(image, i, j));
+      if (k < 0) continue;
+      InkBox& b = seen[static_cast<size_t>(k)];
+      b.x1 = std::min(b.x1, x + i);
+      b.y1 = std::min(b.y1, y + j);
+      b.x2 = std::max(b.x2, x + i + 1);
+      b.y2 = std::max(b.y2, y + j + 1);
+    }
   XDestroyImage(image);
-  if (x1 != INT_MAX) box = {x1, y1, x2, y2};
-  return box;
+  for (size_t k = 0; k < classes; k++)
+    if (seen[k].x1 != INT_MAX) boxes[k] = seen[k];
+  return boxes;
+}
+
+}  // namespace
+
+InkBox InkIn(Display* display, Drawable d, int x, int y, int w, int h, unsigned long background) {
+  return InkWhere(display, d, x, y, w, h, 1,
+                  [&](unsigned long p) { return p != background ? 0 : -1; })[0];
+}
+
+std::vector<InkBox> InkOfColours(Display* display, Drawable d, int x, int y, int w, int h,
+                                 const std::vector<unsigned long>& pixels) {
+  return InkWhere(display, d, x, y, w, h, pixels.size(), [&](unsigned long p) {
+    for (size_t k = 0; k < pixels.size(); k++)
+      if (pixels[k] == p) return static_cast<int>(k);
+    return -1;
+  });
+}
+
+InkBox ScaledBox(const InkBox& box, float zoom) {
+  auto scaled = [&](int v) { return static_cast<int>(std::lround(v * static_cast<double>(zoom))); };
+  return {scaled(box.x1), scaled(box.y1), scaled(box.x2), scaled(box.y2)};
+}
+
+bool NearBox(const InkBox& a, const InkBox& b, int near, float far) {
+  if (a.Empty() || b.Empty()) return a.Empty() && b.Empty();
+  return std::abs(a.x1 - b.x1) <= near && std::abs(a.y1 - b.y1) <= near &&
+         std::abs(a.x2 - b.x2) <= far && std::abs(a.y2 - b.y2) <= far;
 }
 
 InkBox TextInk(XFontStruct* font, int x, int y, const std::string& text) {

@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 // Loads the font map as start-up does, from "./ps2xlfd_map" in a fresh
 // temporary directory that holds the given map text, or no map file at all
@@ -26,6 +27,17 @@ struct InkBox {
   }
 };
 InkBox InkIn(Display* display, Drawable d, int x, int y, int w, int h, unsigned long background);
+// The same box for the pixels of each value, the area read back once.
+std::vector<InkBox> InkOfColours(Display* display, Drawable d, int x, int y, int w, int h,
+                                 const std::vector<unsigned long>& pixels);
+// A box times the zoom, rounded; and two boxes whose top-left corners
+// differ by at most `near` and their bottom-right ones by at most `far`
+// (or that are both empty).
+InkBox ScaledBox(const InkBox& box, float zoom);
+bool NearBox(const InkBox& a, const InkBox& b, int near, float far);
+inline bool NearBox(const InkBox& a, const InkBox& b, int tolerance) {
+  return NearBox(a, b, tolerance, static_cast<float>(tolerance));
+}
 // Where XDrawString of the text at (x, y) in the font puts ink.
 InkBox TextInk(XFontStruct* font, int x, int y, const std::string& text);
 std::string Describe(const InkBox& box);
