@@ -7,6 +7,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -215,10 +216,15 @@ TagFile::~TagFile() {
 
 void ReadTagFile(const char* path, void (*read)(void* context, TagNode* root, const char* directory),
                  void* context) {
-  TagFile tags(path);
-  if (!tags.root) return;
-  char* directory = nullptr;
-  DirName(path, &directory);
-  read(context, tags.root, directory);
-  free(directory);
+  {
+    TagFile tags(path);
+    if (!tags.root) return;
+    char* directory = nullptr;
+    DirName(path, &directory);
+    read(context, tags.root, directory);
+    free(directory);
+  }
+  // The tree is many small blocks among the objects made from it: hand the
+  // pages it leaves free back to the system.
+  malloc_trim(0);
 }
