@@ -7,9 +7,10 @@
 #include <string>
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "document/TagArena.h"
 
 #include "document/PathNames.h"
 
@@ -134,6 +135,8 @@ void TagFile::Parse() {
 }
 
 void TagFile::ParseData(char* data, size_t size) {
+  if (!arena_) arena_.reset(new TagArena);
+  UseTagArena use(arena_.get());
   const char* end = data + size;
   for (char* p = data; p < end; ++p)
     if (*p == '\0') *p = ' ';
@@ -216,15 +219,10 @@ TagFile::~TagFile() {
 
 void ReadTagFile(const char* path, void (*read)(void* context, TagNode* root, const char* directory),
                  void* context) {
-  {
-    TagFile tags(path);
-    if (!tags.root) return;
-    char* directory = nullptr;
-    DirName(path, &directory);
-    read(context, tags.root, directory);
-    free(directory);
-  }
-  // The tree is many small blocks among the objects made from it: hand the
-  // pages it leaves free back to the system.
-  malloc_trim(0);
+  TagFile tags(path);
+  if (!tags.root) return;
+  char* directory = nullptr;
+  DirName(path, &directory);
+  read(context, tags.root, directory);
+  free(directory);
 }
