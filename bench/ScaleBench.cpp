@@ -58,6 +58,14 @@ double In(TavoPageList* doc, const std::function<void()>& fn) {
   return seconds;
 }
 
+// Seconds per unit of fn run count times in a row: short units are timed
+// in runs long enough to rise above the clock's and the scheduler's noise.
+double PerUnit(int count, const std::function<double()>& fn) {
+  double total = 0;
+  for (int i = 0; i < count; ++i) total += fn();
+  return total / count;
+}
+
 int nextNumber = 10000000;  // for new objects: never one of the documents'
 
 struct Row {
@@ -110,7 +118,9 @@ void ChangeRow(TavoPageList* large) {
     return In(large, [] { Dispatch(ColourUnit(kLarge / 2, nextNumber++ % 20)); });
   };
   auto create = [large] {
-    return In(large, [] { Dispatch(RectUnit(nextNumber++, 100, 100, 10, 10, 3)); });
+    return In(large, [] {
+             for (int i = 0; i < 200; ++i) Dispatch(RectUnit(nextNumber++, 100, 100, 10, 10, 3));
+           }) / 200;
   };
   Report("a change unit (colour) on a page of 100,000 objects vs a rectangle creation unit",
          "colour of a 10 x 10 object", "a rectangle creation unit", "<= 20",
@@ -126,8 +136,10 @@ std::vector<int> Members(int count, int offset) {
 void GroupRow(TavoPageList* small, TavoPageList* large) {
   int offset = 0;
   auto at = [&offset](TavoPageList* doc, int count) {
-    std::vector<int> members = Members(count, offset += 11);
-    return In(doc, [&] { Dispatch(GroupUnit(nextNumber++, members)); });
+    return PerUnit(10, [&] {
+      std::vector<int> members = Members(count, offset += 11);
+      return In(doc, [&] { Dispatch(GroupUnit(nextNumber++, members)); });
+    });
   };
   Report("a group unit of 500 members, 1k -> 100k objects on the page", "at 100,000 objects",
          "at 1,000 objects", "growth <= 1.5",
@@ -145,7 +157,11 @@ void DeletedRow() {
   for (ListNode* node = layer->Head(); node; node = node->next)
     objects.push_back(static_cast<DrawObject*>(node->element));
   TavoPageList* doc = new TavoPageList;
-  auto create = [doc] { return In(doc, [] { Dispatch(RectUnit(nextNumber++, 50, 50, 8, 8, 2)); }); };
+  auto create = [doc] {
+    return In(doc, [] {
+             for (int i = 0; i < 200; ++i) Dispatch(RectUnit(nextNumber++, 50, 50, 8, 8, 2));
+           }) / 200;
+  };
   auto with = [&] {
     for (DrawObject* object : objects) TheDeletedList.Append(layer, object);
     double s = create();
@@ -170,11 +186,13 @@ void TextAndFreeHandRows(TavoPageList* small, TavoPageList* large) {
          TimePairs([&] { return textRun(large); }, [&] { return textRun(small); }, 2));
   auto stroke = [](TavoPageList* doc) {
     return In(doc, [] {
-      int first = nextNumber;
-      for (int i = 0; i < 10; ++i)
-        Dispatch(LineUnit(nextNumber++, 300 + 5 * i, 300, 305 + 5 * i, 310, 2, 2));
-      Dispatch(FreeHandUnit(nextNumber++, first, first + 9));
-    });
+             for (int k = 0; k < 20; ++k) {
+               int first = nextNumber;
+               for (int i = 0; i < 10; ++i)
+                 Dispatch(LineUnit(nextNumber++, 300 + 5 * i, 300, 305 + 5 * i, 310, 2, 2));
+               Dispatch(FreeHandUnit(nextNumber++, first, first + 9));
+             }
+           }) / 20;
   };
   Report("a freehand stroke (10 segments and the stroke), 1k -> 100k objects",
          "at 100,000 objects", "at 1,000 objects", "growth <= 1.5",
@@ -273,7 +291,8 @@ void PagesRows() {
   PairedFigures growth = TimePairs(unit("pages10000.wb"), unit("pages10.wb"), 3);
   // Per page: linear growth keeps it at 1.
   growth.b *= 1000;
-  Report("a document unit, time per page, 10 -> 10,000 pages", "10,000 pages", "10 pages x 1,000",
+  Report("a document unit, time per page, 10 -> 10,000 pages", "10,000 pages",
+         "10 pages, times 1,000",
          "growth <= 1.5", growth);
 }
 
