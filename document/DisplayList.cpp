@@ -1,5 +1,6 @@
 #include "document/DisplayList.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "document/GroupMembers.h"
@@ -18,6 +19,19 @@ DisplayList::~DisplayList() {
 
 void DisplayList::Insert(DrawObject* object) {
   if (!object) return;
+  if (collecting_) {
+    // The positions that inserting one by one gives: an unplaced object
+    // goes on top, a placed one leaves the highest position on top.
+    if (object->position <= 0) {
+      object->position = ++lastPosition;
+      topPosition_ = lastPosition;
+    } else {
+      topPosition_ = std::max(topPosition_, object->position);
+      lastPosition = topPosition_;
+    }
+    collected_.push_back(object);
+    return;
+  }
   DisplayNode* node = new DisplayNode(object);
   if (object->position <= 0) {
     // Unplaced: on top with the next position.
@@ -45,6 +59,52 @@ void DisplayList::Insert(DrawObject* object) {
     first = node;
   }
   lastPosition = last->object->position;
+}
+
+bool DisplayList::Ascending() const {
+  for (DisplayNode* node = first; node && node->next; node = node->next)
+    if (node->object->position > node->next->object->position) return false;
+  return !last || lastPosition >= last->object->position;
+}
+
+void DisplayList::BeginInserts() {
+  if (collecting_ || !Ascending()) return;
+  collecting_ = true;
+  topPosition_ = last ? last->object->position : 0;
+}
+
+void DisplayList::EndInserts() {
+  if (!collecting_) return;
+  collecting_ = false;
+  // One by one, each object goes above every node whose position is not
+  // greater: a stable merge by position, the earlier inserted below.
+  std::stable_sort(collected_.begin(), collected_.end(),
+                   [](const DrawObject* a, const DrawObject* b) { return a->position < b->position; });
+  DisplayNode* below = nullptr;  // the last node placed
+  DisplayNode* old = first;
+  auto link = [&](DisplayNode* node) {
+    node->prev = below;
+    node->next = nullptr;
+    if (below) below->next = node;
+    else first = node;
+    below = node;
+  };
+  for (DrawObject* object : collected_) {
+    while (old && old->object->position <= object->position) {
+      DisplayNode* next = old->next;
+      link(old);
+      old = next;
+    }
+    link(new DisplayNode(object));
+  }
+  while (old) {
+    DisplayNode* next = old->next;
+    link(old);
+    old = next;
+  }
+  last = below;
+  collected_.clear();
+  collected_.shrink_to_fit();
 }
 
 void DisplayList::InsertMembers(DrawObject* group) {

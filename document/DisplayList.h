@@ -3,6 +3,7 @@
 // lowering exchange positions between neighbours, so positions stay with
 // places in the stack while the objects move.
 #pragma once
+#include <vector>
 
 class DrawObject;
 class TavoOverlayList;
@@ -22,6 +23,13 @@ class DisplayList {
   DisplayList& operator=(const DisplayList&) = delete;
 
   void Insert(DrawObject* object);
+  // Between these two, Insert only gives each object its position and
+  // collects it; the end puts all of them in place at once, in the order
+  // that inserting them one by one gives, in n log n time whatever the
+  // order of their positions. Only when the list stands in ascending order
+  // at the start; otherwise every insert is done at once as usual.
+  void BeginInserts();
+  void EndInserts();
   // The objects of layer 0 of every overlay page, each group's members
   // before the group.
   void InsertOverlays(TavoOverlayList* overlays);
@@ -47,5 +55,10 @@ class DisplayList {
 
  private:
   DisplayNode* FindFromTop(DrawObject* object) const;
+  bool Ascending() const;
+
+  bool collecting_ = false;
+  int topPosition_ = 0;  // the top's position while collecting
+  std::vector<DrawObject*> collected_;
   static void Exchange(DisplayNode* a, DisplayNode* b);
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "document/DisplayList.h"
 #include "document/ObjectFactory.h"
 #include "document/TagFile.h"
 #include "document/TagValues.h"
@@ -100,7 +101,25 @@ void TavoPageList::ReadFrom(TagNode* element, const char* directory) {
   if (pagesRead > 0) delete static_cast<TavoPage*>(Delete(0));
 }
 
+namespace {
+
+// The objects of a page being read enter its display list all at once at
+// the end, whatever the order of their positions in the file.
+class CollectedInserts {
+ public:
+  explicit CollectedInserts(DisplayList* list) : list_(list) { list_->BeginInserts(); }
+  ~CollectedInserts() { list_->EndInserts(); }
+  CollectedInserts(const CollectedInserts&) = delete;
+  CollectedInserts& operator=(const CollectedInserts&) = delete;
+
+ private:
+  DisplayList* list_;
+};
+
+}  // namespace
+
 void TavoPage::ReadFrom(TagNode* element, TemplateList* templates, const char* directory) {
+  CollectedInserts inserts(displayList);
   SetCurrent(0);
   if (!element) return;
   backg = IntAttribute(element, "backg", 7);

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "document/TagArena.h"
+
 #include "document/PathNames.h"
 
 namespace {
@@ -133,6 +135,8 @@ void TagFile::Parse() {
 }
 
 void TagFile::ParseData(char* data, size_t size) {
+  if (!arena_) arena_.reset(new TagArena);
+  UseTagArena use(arena_.get());
   const char* end = data + size;
   for (char* p = data; p < end; ++p)
     if (*p == '\0') *p = ' ';

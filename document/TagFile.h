@@ -3,12 +3,19 @@
 // standard output and keeps every element it has read.
 #pragma once
 #include <cstddef>
+#include <memory>
+
+class TagArena;
 
 // Elements nested deeper than this give no object, so that a hostile file
 // cannot drive the readers that descend into elements off the stack.
 constexpr int kMaxElementDepth = 256;
 
 struct TagAttribute {
+  // From the tree's arena while a file is parsed (TagArena.h).
+  static void* operator new(size_t n);
+  static void operator delete(void* p);
+
   char* name = nullptr;
   char* value = nullptr;  // never null once read
   TagAttribute* next = nullptr;
@@ -20,6 +27,8 @@ struct TagNode {
   TagNode(const char* text, size_t length);
   explicit TagNode(const char* text);
   ~TagNode();
+  static void* operator new(size_t n);
+  static void operator delete(void* p);
   TagNode(const TagNode&) = delete;
   TagNode& operator=(const TagNode&) = delete;
 
@@ -56,6 +65,8 @@ class TagFile {
   char* fileName = nullptr;
 
  private:
+  // Holds the tree's nodes and texts; released after them.
+  std::unique_ptr<TagArena> arena_;
   void ParseData(char* data, size_t size);
 };
 

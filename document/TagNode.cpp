@@ -3,13 +3,14 @@
 #include <cstring>
 #include <string>
 
+#include "document/TagArena.h"
 #include "document/TagFile.h"
 
 namespace {
 
 char* CopyRange(const char* begin, const char* end) {
   size_t n = static_cast<size_t>(end - begin);
-  char* copy = static_cast<char*>(malloc(n + 1));
+  char* copy = static_cast<char*>(TagAlloc(n + 1));
   if (n) memcpy(copy, begin, n);
   copy[n] = '\0';
   return copy;
@@ -133,14 +134,19 @@ TagNode::TagNode(const char* text, size_t length) {
   }
 }
 
+void* TagNode::operator new(size_t n) { return TagAlloc(n); }
+void TagNode::operator delete(void* p) { TagFree(p); }
+void* TagAttribute::operator new(size_t n) { return TagAlloc(n); }
+void TagAttribute::operator delete(void* p) { TagFree(p); }
+
 TagNode::~TagNode() {
-  free(name);
-  free(content);
+  TagFree(name);
+  TagFree(content);
   TagAttribute* attribute = attributes;
   while (attribute) {
     TagAttribute* next = attribute->next;
-    free(attribute->name);
-    free(attribute->value);
+    TagFree(attribute->name);
+    TagFree(attribute->value);
     delete attribute;
     attribute = next;
   }

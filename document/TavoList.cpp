@@ -48,6 +48,7 @@ TavoList* TavoList::Prepend(void* element) {
   head = node;
   ++count_;
   cursor_ = nullptr;
+  ++shape_;
   return this;
 }
 
@@ -62,11 +63,15 @@ TavoList* TavoList::Insert(void* element, int position) {
   at->prev->next = node;
   at->prev = node;
   ++count_;
-  cursor_ = nullptr;
+  ++shape_;
+  // The new node is at position: inserting one after another stays O(1).
+  cursor_ = node;
+  cursorPosition_ = position;
   return this;
 }
 
 ListNode* TavoList::Unlink(ListNode* node) {
+  if (index_) index_->Forget(node);
   ListNode* next = node->next;
   if (node->prev) node->prev->next = next;
   else head = next;
@@ -153,6 +158,7 @@ int TavoList::Swap(int a, int b) {
   void* element = low->element;
   low->element = high->element;
   high->element = element;
+  ++shape_;
   return 0;
 }
 
@@ -163,6 +169,7 @@ int TavoList::MoveToFront(void* element) {
   for (ListNode* node = NodeAt(k); node->prev; node = node->prev)
     node->element = node->prev->element;
   head->element = element;
+  ++shape_;
   return 0;
 }
 
@@ -172,6 +179,7 @@ int TavoList::MoveToBack(void* element) {
   for (ListNode* node = NodeAt(k); node->next; node = node->next)
     node->element = node->next->element;
   tail_->element = element;
+  ++shape_;
   return 0;
 }
 

@@ -2,6 +2,10 @@
 // element pointers with a current position and a numbering counter. The list
 // never copies, creates or destroys what it holds.
 #pragma once
+#include <cstdint>
+#include <memory>
+
+#include "document/ListIndex.h"
 #include "objects/TavoObject.h"
 
 struct ListNode {
@@ -59,6 +63,16 @@ class TavoList : public TavoObject {
   ListNode* Head() const { return head; }
   ListNode* Tail() const { return tail_; }
 
+  // Moves whenever nodes are put anywhere but at the end, or elements
+  // change places; appending and unlinking leave it.
+  uint64_t Shape() const { return shape_; }
+  // The list's index by number, made on first use with these functions;
+  // a list has one index.
+  ListIndex& NumberIndex(ListIndex::Keys keys, ListIndex::Match match) const {
+    if (!index_) index_.reset(new ListIndex(keys, match));
+    return *index_;
+  }
+
   int current = 0;  // set by each container's constructor
   int counter = 0;  // the owner's next number; the list never touches it
 
@@ -77,4 +91,6 @@ class TavoList : public TavoObject {
   int count_ = 0;
   mutable ListNode* cursor_ = nullptr;
   mutable int cursorPosition_ = 0;
+  uint64_t shape_ = 0;
+  mutable std::unique_ptr<ListIndex> index_;
 };

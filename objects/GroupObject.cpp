@@ -158,6 +158,7 @@ void GroupObject::SetNumber(int* counter) {
     return true;
   });
   *counter = static_cast<int>(static_cast<unsigned>(n) - 1u);
+  NumbersChanged();
 }
 
 void GroupObject::Draw(float zoom, int dx, int dy) {

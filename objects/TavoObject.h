@@ -6,6 +6,11 @@
 
 struct MessageRecord;
 
+// Moves whenever an object may answer for a number that it did not answer
+// for before (numbering, a new text item): indexes by number start again.
+inline unsigned long TheNumberEpoch = 0;
+inline void NumbersChanged() { ++TheNumberEpoch; }
+
 class TavoObject {
  public:
   explicit TavoObject(int number = -1) : number(number) {}
@@ -19,7 +24,10 @@ class TavoObject {
   virtual void Write(FILE* out) = 0;
   virtual void WritePostScript(FILE* out) = 0;
   virtual MessageRecord* Encode(int page, int* length) = 0;
-  virtual void SetNumber(int* counter) { number = *counter; }
+  virtual void SetNumber(int* counter) {
+    number = *counter;
+    NumbersChanged();
+  }
 
   int number;
   int marked = 0;         // set by page and overlay lists on their current element

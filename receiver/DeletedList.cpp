@@ -1,5 +1,7 @@
 #include "receiver/DeletedList.h"
 
+#include <algorithm>
+
 #include "document/TavoDrawList.h"
 #include "document/TavoPage.h"
 #include "objects/DrawObject.h"
@@ -15,12 +17,21 @@ void DeletedList::Append(TavoDrawList* layer, DrawObject* object) {
   else
     head = entry;
   tail_ = entry;
+  if (epoch_ == TheNumberEpoch) byNumber_[object->number].push_back(entry);
 }
 
 void DeletedList::Unlink(DeletedEntry* entry) {
-  DeletedEntry* e = head;
-  while (e && e != entry) e = e->next;
-  if (!e) return;
+  if (!entry) return;
+  Reindex();
+  // Only an entry of this list stands under its object's number.
+  auto bucket = byNumber_.find(entry->object->number);
+  if (bucket == byNumber_.end()) return;
+  std::vector<DeletedEntry*>& entries = bucket->second;
+  auto at = std::find(entries.begin(), entries.end(), entry);
+  if (at == entries.end()) return;
+  entries.erase(at);
+  if (entries.empty()) byNumber_.erase(bucket);
+  DeletedEntry* e = entry;
   if (e->prev)
     e->prev->next = e->next;
   else
@@ -33,9 +44,16 @@ void DeletedList::Unlink(DeletedEntry* entry) {
 }
 
 DeletedEntry* DeletedList::Find(int number) const {
-  for (DeletedEntry* e = head; e; e = e->next)
-    if (e->object->number == number) return e;
-  return nullptr;
+  Reindex();
+  auto bucket = byNumber_.find(number);
+  return bucket == byNumber_.end() ? nullptr : bucket->second.front();
+}
+
+void DeletedList::Reindex() const {
+  if (epoch_ == TheNumberEpoch) return;
+  byNumber_.clear();
+  for (DeletedEntry* e = head; e; e = e->next) byNumber_[e->object->number].push_back(e);
+  epoch_ = TheNumberEpoch;
 }
 
 void DeletedList::Clear() {
@@ -45,6 +63,7 @@ void DeletedList::Clear() {
     head = next;
   }
   tail_ = nullptr;
+  byNumber_.clear();
 }
 
 void DeleteObject(TavoPageList* doc, int p, int n) {

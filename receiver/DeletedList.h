@@ -1,6 +1,8 @@
 // Deleted objects are only hidden and remembered with the layer they came
 // from, so that a later creation unit with the same number brings them back.
 #pragma once
+#include <unordered_map>
+#include <vector>
 
 class DrawObject;
 class TavoDrawList;
@@ -17,7 +19,7 @@ struct DeletedEntry {
 // Entries stand oldest first; the same object may stand more than once.
 class DeletedList {
  public:
-  constexpr DeletedList() = default;
+  DeletedList() = default;
   ~DeletedList() { Clear(); }
   DeletedList(const DeletedList&) = delete;
   DeletedList& operator=(const DeletedList&) = delete;
@@ -34,7 +36,14 @@ class DeletedList {
   DeletedEntry* head = nullptr;
 
  private:
+  void Index(DeletedEntry* entry);
+  // The entries by their object's number, oldest first; kept in step with
+  // the numbers through the objects' epoch.
+  void Reindex() const;
+
   DeletedEntry* tail_ = nullptr;  // so that appending costs O(1)
+  mutable std::unordered_map<int, std::vector<DeletedEntry*>> byNumber_;
+  mutable unsigned long epoch_ = 0;
 };
 
 extern DeletedList TheDeletedList;

@@ -43,7 +43,9 @@ void Load(const char* name) {
   TheDocument->Load(name);
   const int n = TheDocument->Count();
   for (int i = 0; i < n; ++i) {
-    TheDocument->SetCurrent(i);
+    // The marks follow with SetCurrent (0) below: marking page by page
+    // would unmark every page for each one.
+    TheDocument->current = i;
     TavoPage* page = TheDocument->CurrentPage();
     if (!page) return;
     int number = i;
@@ -84,7 +86,7 @@ void Insert(const char* name) {
     page->SetNumber(&doc->counter);
     ++doc->counter;
     doc->Insert(page, doc->Current() + 1);
-    doc->SetCurrent(doc->Current() + 1);
+    doc->current = doc->Current() + 1;  // marked by SetCurrent below
     NumberNewObjects();
     NumberOverlays(page);
   }

@@ -3,7 +3,9 @@
 #include <arpa/inet.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "receiver/DaemonControl.h"
 #include "receiver/Dispatch.h"
 #include "receiver/Globals.h"
+#include "receiver/PageDisplay.h"
 
 KRT TheKRT;
 
@@ -121,15 +124,51 @@ void HandleDaemonData() {
     HandOn(TheGroupSession->lastData, TheGroupSession->lastLength, DispatchMessage);
 }
 
+namespace {
+
+// What one wake-up handles at most, so that the window stays responsive
+// under a flood: a number of units and a span of time.
+constexpr int kUnitsPerWakeUp = 256;
+constexpr double kWakeUpSeconds = 0.02;
+constexpr int kDatagramsPerWakeUp = 256;
+
+bool ReadableNow(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 0) > 0;
+}
+
+double Seconds() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
 void DaemonInputCB(XtPointer, int*, XtInputId* id) {
-  HandleDaemonData();
-  // The client has reported the end of stream; a closed socket would stay
-  // readable for ever, so stop watching it and keep showing the document.
-  if (TheGroupSession->DaemonGone()) XtRemoveInput(*id);
+  // Every indication that is already there, in order, with one flush at
+  // the end of the batch.
+  BeginDrawingBatch();
+  const double start = Seconds();
+  for (int handled = 0; handled < kUnitsPerWakeUp; ++handled) {
+    HandleDaemonData();
+    // The client has reported the end of stream; a closed socket would
+    // stay readable for ever, so stop watching it and keep showing the
+    // document.
+    if (TheGroupSession->DaemonGone()) {
+      XtRemoveInput(*id);
+      break;
+    }
+    if (Seconds() - start > kWakeUpSeconds || !ReadableNow(TheGroupSession->daemonSocket)) break;
+  }
+  EndDrawingBatch();
 }
 
 void MulticastInputCB(XtPointer, int*, XtInputId*) {
-  if (TheGroupSession->ReceiveDatagram() &&
-      static_cast<size_t>(TheGroupSession->lastLength) >= kPointerDatagramLength)
-    HandOn(TheGroupSession->datagram, TheGroupSession->lastLength, HandlePointerDatagram);
+  for (int i = 0; i < kDatagramsPerWakeUp; ++i) {
+    int got = TheGroupSession->ReceiveDatagram();
+    if (TheGroupSession->receiveResult < 0) break;  // nothing more waiting
+    if (got && static_cast<size_t>(TheGroupSession->lastLength) >= kPointerDatagramLength)
+      HandOn(TheGroupSession->datagram, TheGroupSession->lastLength, HandlePointerDatagram);
+  }
 }

@@ -1,6 +1,7 @@
 #include "receiver/ObjectLookup.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "document/GroupMembers.h"
 #include "document/TavoDrawList.h"
@@ -12,11 +13,22 @@
 #include "text/Text.h"
 #include "text/TextItem.h"
 
+namespace {
+
+void PageKeys(void* element, std::vector<int>& keys) {
+  keys.push_back(static_cast<TavoPage*>(element)->number);
+}
+
+void* PageMatch(void* element, int n) {
+  return static_cast<TavoPage*>(element)->number == n ? element : nullptr;
+}
+
+}  // namespace
+
 TavoPage* FindOrCreatePage(TavoPageList* doc, int n) {
-  for (ListNode* node = doc->Head(); node; node = node->next) {
-    TavoPage* page = static_cast<TavoPage*>(node->element);
-    if (page && page->number == n) return page;
-  }
+  // The first page numbered n in document order, through the index.
+  if (void* found = doc->NumberIndex(PageKeys, PageMatch).Find(*doc, n))
+    return static_cast<TavoPage*>(found);
   TavoPage* page = new TavoPage;
   page->number = n;
   doc->Append(page);
@@ -39,14 +51,26 @@ DrawObject* FindInObject(DrawObject* object, int n) {
   return object->number == n ? object : nullptr;
 }
 
+// Every number the object answers for: its own, its members', its items'.
+void ObjectKeys(void* element, std::vector<int>& keys) {
+  DrawObject* object = static_cast<DrawObject*>(element);
+  keys.push_back(object->number);
+  if (object->GetType() == TYPE_GROUP) {
+    if (DrawObject* const* members = GroupMembers(object))
+      for (; *members; ++members) keys.push_back((*members)->number);
+  }
+  if (object->GetType() == TYPE_TEXT) {
+    for (TextItem* item = static_cast<Text*>(object)->first; item; item = item->next)
+      keys.push_back(item->number);
+  }
+}
+
+void* ObjectMatch(void* element, int n) { return FindInObject(static_cast<DrawObject*>(element), n); }
+
+// The walk over the layer, in list order, answered through its index.
 DrawObject* FindInLayer(TavoDrawList* layer, int n) {
   if (!layer) return nullptr;
-  for (ListNode* node = layer->Head(); node; node = node->next) {
-    DrawObject* object = static_cast<DrawObject*>(node->element);
-    if (!object) continue;
-    if (DrawObject* found = FindInObject(object, n)) return found;
-  }
-  return nullptr;
+  return static_cast<DrawObject*>(layer->NumberIndex(ObjectKeys, ObjectMatch).Find(*layer, n));
 }
 
 // Each object once, in list order.

@@ -22,7 +22,26 @@ bool AimAtDrawingArea() {
 void CopyPixmapToWindow(int x, int y, int width, int height) {
   XCopyArea(DrawDisplay, BackingPixmap, DrawWindow, DrawWindowGC, x, y, width, height, x, y);
 }
+
+int batchDepth = 0;
+Display* batchDisplay = nullptr;  // the display a deferred flush is owed to
+
+void Flush() {
+  if (batchDepth > 0)
+    batchDisplay = DrawDisplay;
+  else
+    XFlush(DrawDisplay);
+}
+
 }  // namespace
+
+void BeginDrawingBatch() { ++batchDepth; }
+
+void EndDrawingBatch() {
+  if (batchDepth == 0 || --batchDepth > 0) return;
+  if (batchDisplay) XFlush(batchDisplay);
+  batchDisplay = nullptr;
+}
 
 void ClearPixmap(Display* display, Drawable drawable, int width, int height,
                  unsigned long pixel) {
@@ -45,13 +64,13 @@ void RedrawPage(TavoPage* page) {
   DrawWindow = XtWindow(DrawingAreaWidget);
   SetDrawFunction(GXcopy);
   CopyPixmapToWindow(0, 0, kPageWidth, kPageHeight);
-  XFlush(DrawDisplay);
+  Flush();
 }
 
 void DrawObjectNow(DrawObject* object) {
   if (!object || !AimAtDrawingArea()) return;
   object->Draw(1.0f, 0, 0);
-  XFlush(DrawDisplay);
+  Flush();
 }
 
 void ExposeCB(Widget, XtPointer, XtPointer) {

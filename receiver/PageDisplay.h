@@ -17,6 +17,11 @@ void ClearPixmap(Display* display, Drawable drawable, int width, int height,
                  unsigned long pixel);
 // One new object on window and pixmap at zoom 1.0; flushes.
 void DrawObjectNow(DrawObject* object);
+// Between these two (they nest), the flushes of RedrawPage and
+// DrawObjectNow wait for the end of the outermost batch, which flushes once
+// when anything was drawn: a burst of units costs one flush, not one each.
+void BeginDrawingBatch();
+void EndDrawingBatch();
 // The drawing area's expose callback: the whole pixmap to the window and
 // the telepointer over it when it is shown.
 void ExposeCB(Widget widget, XtPointer client_data, XtPointer call_data);

@@ -70,6 +70,7 @@ void CreateText(TavoPageList* doc, int p, int n, int textNumber, int x, int y, i
       new TextItem(x, y, offx, offy, line, ccolor, nullptr, 0, size, font, n, textNumber, 1.0f);
   item->prev = last;
   (last ? last->next : text->first) = item;
+  NumbersChanged();  // the text answers for n now
 }
 
 void PutTextChar(TavoPageList* doc, int p, int n, signed char character, int position) {

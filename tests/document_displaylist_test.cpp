@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,55 @@ TEST_F(DisplayListTest, InsertOverlaysTakesLayerZeroOfEachOverlay) {
   EXPECT_EQ(Stack(list), "2@1 10@2 1@3 3@4 4@5");
   EXPECT_EQ(unused->position, 0);
   delete later;
+}
+
+// Inserts collected between BeginInserts and EndInserts end as inserting
+// them one by one does: order, positions and lastPosition, for positions in
+// any order, repeated, unplaced among them, on an empty or a filled list.
+TEST_F(DisplayListTest, CollectedInsertsEndAsOneByOne) {
+  std::mt19937 random(3);
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    DisplayList one, collected;
+    int before = static_cast<int>(random() % 4);
+    int count = 1 + static_cast<int>(random() % 30);
+    int number = 0;
+    std::vector<int> positions;
+    for (int i = 0; i < before + count; ++i) {
+      // Reversed, shuffled and repeated positions; now and then unplaced.
+      int p = random() % 5 == 0 ? 0 : static_cast<int>(random() % 12) + 1;
+      if (round % 3 == 0) p = before + count - i;
+      positions.push_back(p);
+    }
+    for (int i = 0; i < before + count; ++i) {
+      if (i == before) collected.BeginInserts();
+      ++number;
+      one.Insert(Placed(number, positions[static_cast<size_t>(i)]));
+      collected.Insert(Placed(number, positions[static_cast<size_t>(i)]));
+    }
+    collected.EndInserts();
+    EXPECT_EQ(Stack(collected), Stack(one));
+    EXPECT_EQ(collected.lastPosition, one.lastPosition);
+    ASSERT_NE(collected.last, nullptr);
+    EXPECT_EQ(collected.last->next, nullptr);
+    EXPECT_EQ(collected.first->prev, nullptr);
+  }
+}
+
+// A list out of ascending order (after Renumber, an unplaced object lies
+// below a higher position) is not collected: each insert is done at once.
+TEST_F(DisplayListTest, CollectingNeedsAnAscendingList) {
+  DisplayList list;
+  list.Insert(Placed(1, 5));
+  list.Insert(Placed(2, 9));
+  list.Renumber();                // 1@1 2@2, lastPosition 9
+  list.lastPosition = 0;          // the next unplaced object gets 1
+  list.Insert(Placed(3, 0));      // 1@1 2@2 3@1
+  list.BeginInserts();
+  list.Insert(Placed(4, 1));
+  EXPECT_EQ(Stack(list), "1@1 2@2 3@1 4@1");
+  list.EndInserts();
+  EXPECT_EQ(Stack(list), "1@1 2@2 3@1 4@1");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/DisplayList.h"
 #include "document/TavoOverlay.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
@@ -309,6 +310,44 @@ TEST(DocumentFileTest, PagesOverlaysAndTemplatesFromTheirOwnFiles) {
   Template fromFile((dir + "/template.wb").c_str());
   ASSERT_NE(fromFile.first, nullptr);
   EXPECT_EQ(fromFile.first->object->y, 100);
+}
+
+// The stacking order of a page comes from the positions, whatever order
+// the file gives its objects in: reversed, and two layers interleaved.
+TEST(DocumentFileTest, ObjectsStackByPositionWhateverTheirOrderInTheFile) {
+  auto rect = [](int x, int position) {
+    return "<FILLEDRECT x=" + std::to_string(x) + " y=1 width=2 height=2 fcolor=1 position=" +
+           std::to_string(position) + "></FILLEDRECT>";
+  };
+  std::string reversed = "<DOC><PAGE><LAYER>";
+  for (int i = 0; i < 50; ++i) reversed += rect(i, 50 - i);
+  reversed += "</LAYER></PAGE></DOC>";
+  std::string interleaved = "<DOC><PAGE><LAYER>";
+  for (int i = 0; i < 25; ++i) interleaved += rect(i, 2 * i + 1);
+  interleaved += "</LAYER><LAYER>";
+  for (int i = 25; i < 50; ++i) interleaved += rect(i, 2 * (i - 25) + 2);
+  interleaved += "</LAYER></PAGE></DOC>";
+  struct Case {
+    const std::string* text;
+    int (*xAt)(int place);  // the object at each place, bottom first
+  } cases[] = {
+      {&reversed, [](int place) { return 49 - place; }},
+      {&interleaved, [](int place) { return place % 2 == 0 ? place / 2 : 25 + place / 2; }},
+  };
+  for (const Case& c : cases) {
+    auto document = ReadDocument(*c.text);
+    DisplayList* list = document->Page(0)->displayList;
+    int place = 0;
+    for (DisplayNode* node = list->first; node; node = node->next, ++place) {
+      EXPECT_EQ(node->object->x, c.xAt(place)) << place;
+      EXPECT_EQ(node->object->position, place + 1);
+      if (node->next) {
+        EXPECT_EQ(node->next->prev, node);
+      }
+    }
+    EXPECT_EQ(place, 50);
+    EXPECT_EQ(list->lastPosition, 50);
+  }
 }
 
 }  // namespace

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "document/TavoPageList.h"
 #include "krt/KRT.h"
+#include "receiver/DispatchHandlers.h"
+#include "receiver/Globals.h"
 #include "receiver/DaemonControl.h"
 #include "receiver/GroupSession.h"
 #include "tests/harness/Child.h"
@@ -128,6 +133,57 @@ TEST_F(GroupSessionTest, TheSenderPlaysAScript) {
   ASSERT_TRUE(Readable(session_->multicastSocket));
   ASSERT_EQ(session_->ReceiveDatagram(), 1);
   EXPECT_EQ(session_->lastLength, 44);
+}
+
+std::vector<int>& Dispatched() {
+  static std::vector<int> numbers;
+  return numbers;
+}
+
+void RecordRect(TavoPageList*, int, int n, int, int, int, int, int) { Dispatched().push_back(n); }
+
+// Waits until the daemon's socket holds at least bytes bytes.
+bool Holds(int fd, int bytes) {
+  for (int i = 0; i < 500; ++i) {
+    int waiting = 0;
+    if (ioctl(fd, FIONREAD, &waiting) == 0 && waiting >= bytes) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+TEST_F(GroupSessionTest, OneWakeUpHandlesEveryWaitingUnitInOrder) {
+  DispatchHandlers saved = TheDispatchHandlers;
+  TheDispatchHandlers = DispatchHandlers{};
+  TheDispatchHandlers.CreateFilledRect = RecordRect;
+  TavoPageList* savedDocument = TheDocument;
+  TheDocument = new TavoPageList;
+  GroupSession* savedSession = TheGroupSession;
+  TheGroupSession = session_;
+  Dispatched().clear();
+
+  constexpr int kUnits = 40;
+  for (int i = 1; i <= kUnits; ++i) ASSERT_TRUE(sender_.SendUnit(FilledRectUnit(i).bytes()));
+  ASSERT_TRUE(Holds(session_->daemonSocket, kUnits * (24 + 68)));
+  XtInputId id = 0;
+  DaemonInputCB(nullptr, nullptr, &id);
+  std::vector<int> expected;
+  for (int i = 1; i <= kUnits; ++i) expected.push_back(i);
+  EXPECT_EQ(Dispatched(), expected);
+  // Nothing is left behind, and an empty socket is not read again.
+  pollfd p{session_->daemonSocket, POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 0), 0);
+
+  // Units arriving one by one are handled one by one, still in order.
+  ASSERT_TRUE(sender_.SendUnit(FilledRectUnit(kUnits + 1).bytes()));
+  ASSERT_TRUE(Readable(session_->daemonSocket));
+  DaemonInputCB(nullptr, nullptr, &id);
+  EXPECT_EQ(Dispatched().back(), kUnits + 1);
+
+  delete TheDocument;
+  TheDocument = savedDocument;
+  TheGroupSession = savedSession;
+  TheDispatchHandlers = saved;
 }
 
 }  // namespace

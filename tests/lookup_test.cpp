@@ -2,6 +2,10 @@
 // of deleted objects.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
+#include "document/GroupMembers.h"
 #include "document/TavoDrawList.h"
 #include "document/TavoOverlay.h"
 #include "document/TavoPage.h"
@@ -12,7 +16,9 @@
 #include "receiver/ObjectLookup.h"
 #include "tests/harness/TestShapes.h"
 #include "tests/harness/XServer.h"
+#include "receiver/TextHandlers.h"
 #include "text/Text.h"
+#include "text/TextItem.h"
 
 namespace {
 
@@ -208,6 +214,186 @@ TEST(DeletedListTest, FindGivesTheOldestAndUnlinkTakesOnlyThatEntry) {
   list.Clear();
   EXPECT_EQ(list.head, nullptr);
   EXPECT_EQ(list.Find(6), nullptr);
+}
+
+// The searches as a walk, item by item in the order they are specified:
+// what the indexes must answer, also when numbers repeat.
+DrawObject* WalkObject(DrawObject* object, int n) {
+  if (object->GetType() == TYPE_GROUP)
+    for (DrawObject* const* m = GroupMembers(object); m && *m; ++m)
+      if ((*m)->number == n) return *m;
+  if (object->GetType() == TYPE_TEXT)
+    for (TextItem* item = static_cast<Text*>(object)->first; item; item = item->next)
+      if (item->number == n) return object;
+  return object->number == n ? object : nullptr;
+}
+
+DrawObject* WalkLayer(TavoDrawList* layer, int n) {
+  for (ListNode* node = layer ? layer->Head() : nullptr; node; node = node->next)
+    if (node->element)
+      if (DrawObject* found = WalkObject(static_cast<DrawObject*>(node->element), n)) return found;
+  return nullptr;
+}
+
+DrawObject* WalkPage(TavoPage* page, int n) {
+  if (DrawObject* found = WalkLayer(page->CurrentLayer(), n)) return found;
+  for (ListNode* node = page->overlays ? page->overlays->Head() : nullptr; node; node = node->next)
+    if (DrawObject* found = WalkLayer(static_cast<TavoOverlay*>(node->element)->CurrentLayer(), n))
+      return found;
+  return nullptr;
+}
+
+TavoPage* WalkPages(TavoPageList* doc, int n) {
+  for (ListNode* node = doc->Head(); node; node = node->next)
+    if (static_cast<TavoPage*>(node->element)->number == n) return static_cast<TavoPage*>(node->element);
+  return nullptr;
+}
+
+constexpr int kNumbers = 12;  // few numbers, so that they repeat
+
+// Random sessions on one page with two layers and two overlays: objects
+// come and go at either end, groups take members, texts grow items,
+// numbers change; after every step every number is looked up both ways.
+TEST_F(Lookup, FindObjectAnswersAsTheWalkDoesThroughEveryChange) {
+  DrawDisplay = OpenTestDisplay();  // text items measure their fonts
+  ASSERT_NE(DrawDisplay, nullptr);
+  TavoPage* page = doc->Page(0);
+  page->Append(new TavoDrawList);
+  AddOverlay(page, 1);
+  AddOverlay(page, 0);
+  std::mt19937 random(7);
+  auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto layerOf = [&](int k) {
+    return k < 2 ? page->Layer(k)
+                 : static_cast<TavoOverlay*>(page->overlays->At(k - 2))->CurrentLayer();
+  };
+  std::vector<DrawObject*> gone;  // taken out of their layers, kept alive
+  std::vector<int> texts;         // the numbers the texts were made with
+  for (int step = 0; step < 1500; ++step) {
+    TavoDrawList* layer = layerOf(pick(4));
+    int count = layer->Count();
+    DrawObject* some = count ? layer->Object(pick(count)) : nullptr;
+    switch (pick(9)) {
+      case 0:
+      case 1: Box(layer, pick(kNumbers)); break;
+      case 2: layer->Insert(new TestBox(0, 0, 1, 1, 0, pick(kNumbers)), 0); break;
+      case 3:
+        if (some && some->selection != -1 && some->GetType() != TYPE_GROUP) {
+          layer->Add(new NumberingGroup({some}, pick(kNumbers)));
+        }
+        break;
+      case 4:
+        if (some && some->GetType() != TYPE_GROUP && some->selection != -1) {
+          layer->Remove(some);
+          gone.push_back(some);
+        }
+        break;
+      case 5:
+        if (some) {
+          int number = pick(kNumbers);
+          some->SetNumber(&number);
+        }
+        break;
+      case 6:
+        // A new text (no object answers for -5), or an item with a number of
+        // its own for a text made before, when the lookup finds that text.
+        if (texts.empty() || pick(3) == 0) {
+          int number = pick(kNumbers);
+          CreateText(doc, 0, number, -5, 10, 10, 0, 0, 1, "Times-Roman", 12.0f, 1);
+          texts.push_back(number);
+        } else {
+          CreateText(doc, 0, kNumbers + step, texts[static_cast<size_t>(pick(static_cast<int>(texts.size())))],
+                     10, 10, 0, 0, 1, "Times-Roman", 12.0f, 1);
+        }
+        break;
+      case 7: page->SetCurrent(pick(2)); break;
+      case 8:
+        if (some && some->selection == 0 && some->GetType() != TYPE_GROUP) {
+          some->selection = 1;
+          layer->DeleteSelected();
+          gone.push_back(some);
+        }
+        break;
+    }
+    for (int n = -1; n <= kNumbers + step; ++n)
+      ASSERT_EQ(FindObject(page, n), WalkPage(page, n)) << "step " << step << " number " << n;
+  }
+  XCloseDisplay(DrawDisplay);
+  DrawDisplay = nullptr;
+}
+
+TEST_F(Lookup, FindOrCreatePageAnswersAsTheWalkDoesThroughEveryChange) {
+  std::mt19937 random(11);
+  auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int step = 0; step < 1500; ++step) {
+    switch (pick(4)) {
+      case 0: AddPage(pick(kNumbers)); break;
+      case 1: {
+        TavoPage* page = new TavoPage;
+        page->number = pick(kNumbers);
+        doc->Insert(page, pick(doc->Count()));
+        break;
+      }
+      case 2:
+        if (doc->Count() > 1) delete static_cast<TavoPage*>(doc->Delete(pick(doc->Count())));
+        break;
+      case 3: {
+        int number = pick(kNumbers);
+        doc->Page(pick(doc->Count()))->SetNumber(&number);
+        break;
+      }
+    }
+    doc->SetCurrent(0);
+    int n = pick(kNumbers + 2);
+    TavoPage* expected = WalkPages(doc, n);
+    int count = doc->Count();
+    TavoPage* found = FindOrCreatePage(doc, n);
+    if (expected) {
+      ASSERT_EQ(found, expected) << "step " << step;
+      ASSERT_EQ(doc->Count(), count);
+    } else {
+      ASSERT_EQ(doc->Count(), count + 1) << "step " << step;
+      ASSERT_EQ(doc->Page(count), found);
+      ASSERT_EQ(found->number, n);
+    }
+  }
+}
+
+TEST(DeletedListTest, FindAndUnlinkAnswerAsTheWalkDoes) {
+  DeletedList list;
+  TavoDrawList layer;
+  std::vector<TestBox*> boxes;
+  for (int i = 0; i < 20; ++i) boxes.push_back(new TestBox(0, 0, 1, 1, 0, i % kNumbers));
+  std::mt19937 random(5);
+  auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto walk = [&list](int n) {
+    for (DeletedEntry* e = list.head; e; e = e->next)
+      if (e->object->number == n) return e;
+    return static_cast<DeletedEntry*>(nullptr);
+  };
+  for (int step = 0; step < 3000; ++step) {
+    switch (pick(4)) {
+      case 0:
+      case 1: list.Append(&layer, boxes[static_cast<size_t>(pick(20))]); break;
+      case 2: list.Unlink(list.Find(pick(kNumbers))); break;
+      case 3: {
+        int number = pick(kNumbers);
+        boxes[static_cast<size_t>(pick(20))]->SetNumber(&number);
+        break;
+      }
+    }
+    if (pick(5) == 0) {
+      // Any entry of the list, not only the first of its number.
+      std::vector<DeletedEntry*> entries;
+      for (DeletedEntry* e = list.head; e; e = e->next) entries.push_back(e);
+      if (!entries.empty()) list.Unlink(entries[static_cast<size_t>(pick(static_cast<int>(entries.size())))]);
+    }
+    for (int n = 0; n < kNumbers; ++n) ASSERT_EQ(list.Find(n), walk(n)) << "step " << step;
+    DeletedEntry* prev = nullptr;
+    for (DeletedEntry* e = list.head; e; prev = e, e = e->next) ASSERT_EQ(e->prev, prev);
+  }
+  list.Clear();
+  for (TestBox* box : boxes) delete box;
 }
 
 }  // namespace

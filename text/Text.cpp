@@ -65,6 +65,7 @@ void Text::Reset(int new_x, int new_y, TextItem* chain, float new_size, float ne
   x = new_x;
   y = new_y;
   first = chain;
+  NumbersChanged();  // the new chain's items may carry other numbers
   size = new_size;
   scale = new_scale;
   visible = 1;
@@ -142,6 +143,7 @@ void Text::SetNumber(int* counter) {
     ++*counter;
   }
   if (items) --*counter;
+  NumbersChanged();
 }
 
 void Text::Draw(float zoom, int dx, int dy) {

@@ -1,0 +1,17 @@
+// Data units of the benchmark, as a presenter sends them, all on page 0.
+#pragma once
+#include <vector>
+
+#include "receiver/MessageRecord.h"
+
+MessageRecord LineUnit(int number, int x1, int y1, int x2, int y2, int colour, int width);
+MessageRecord RectUnit(int number, int x, int y, int w, int h, int colour);
+MessageRecord ColourUnit(int number, int colour);
+MessageRecord GroupUnit(int number, const std::vector<int>& members);
+MessageRecord TextUnit(int number, int textNumber, int x, int y);
+MessageRecord CharUnit(int itemNumber, char character, int position);
+MessageRecord FreeHandUnit(int number, int first, int last);
+MessageRecord DocumentUnit(const char* name);
+
+// Hands the unit to the dispatcher as the transport does: a copy, freed after.
+void Dispatch(const MessageRecord& unit);

@@ -1,0 +1,44 @@
+#include "bench/PairedTiming.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+PairedFigures TimePairs(const std::function<double()>& a, const std::function<double()>& b,
+                        int rounds) {
+  std::vector<double> as, bs, ratios;
+  for (int i = 0; i < rounds; ++i) {
+    double a1 = a(), b1 = b(), b2 = b(), a2 = a();
+    as.push_back(a1);
+    as.push_back(a2);
+    bs.push_back(b1);
+    bs.push_back(b2);
+    ratios.push_back((a1 + a2) / (b1 + b2));
+  }
+  PairedFigures f{Median(as), Median(bs), 0};
+  double median = Median(ratios);
+  for (double r : ratios) f.spread = std::max(f.spread, std::fabs(r - median) / median);
+  return f;
+}
+
+long ResidentBytes() {
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  long size = 0, resident = 0;
+  int read = std::fscanf(statm, "%ld %ld", &size, &resident);
+  std::fclose(statm);
+  return read == 2 ? resident * sysconf(_SC_PAGESIZE) : 0;
+}

@@ -1,0 +1,16 @@
+// Two workloads timed as interleaved pairs (A B B A, repeated), so that
+// both see the same machine and server state; medians of each side.
+#pragma once
+#include <functional>
+
+struct PairedFigures {
+  double a, b;  // median seconds of one run of each
+  double Ratio() const { return b > 0 ? a / b : 0; }
+  double spread;  // the largest relative distance of a pair's ratio from the median ratio
+};
+
+// Each function returns the seconds of one run.
+PairedFigures TimePairs(const std::function<double()>& a, const std::function<double()>& b,
+                        int rounds);
+// The resident memory of this process in bytes.
+long ResidentBytes();

@@ -1,0 +1,343 @@
+// How the receiver's cost grows with the document: each row times one
+// workload against its reference as interleaved pairs (A B B A) in one
+// run, and prints the medians and their ratio as a Markdown table with
+// the goal of each row. Needs DISPLAY; writes its documents into a
+// temporary directory, which it makes its working directory.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/BenchUnits.h"
+#include "bench/BenchViewer.h"
+#include "bench/PairedTiming.h"
+#include "document/TavoPage.h"
+#include "document/TavoPageList.h"
+#include "objects/DrawContext.h"
+#include "receiver/DeletedList.h"
+#include "receiver/Globals.h"
+#include "receiver/ObjectLookup.h"
+#include "receiver/Palette.h"
+
+namespace {
+
+constexpr int kSmall = 1000;
+constexpr int kLarge = 100000;
+
+// Seconds of fn, with the X server's work included.
+double Timed(const std::function<void()>& fn) {
+  SyncServer();
+  double start = Now();
+  fn();
+  SyncServer();
+  return Now() - start;
+}
+
+// A document of count small rectangles numbered 1 to count, made by units.
+TavoPageList* DocumentOf(int count) {
+  TavoPageList* saved = TheDocument;
+  TheDocument = new TavoPageList;
+  for (int i = 1; i <= count; ++i)
+    Dispatch(RectUnit(i, (i * 37) % 1200, (i * 53) % 960, 6 + i % 20, 6 + i % 15, i % 20));
+  TavoPageList* made = TheDocument;
+  TheDocument = saved;
+  return made;
+}
+
+// Runs fn with doc as TheDocument.
+double In(TavoPageList* doc, const std::function<void()>& fn) {
+  TavoPageList* saved = TheDocument;
+  TheDocument = doc;
+  double seconds = Timed(fn);
+  TheDocument = saved;
+  return seconds;
+}
+
+// Seconds per unit of fn run count times in a row: short units are timed
+// in runs long enough to rise above the clock's and the scheduler's noise.
+double PerUnit(int count, const std::function<double()>& fn) {
+  double total = 0;
+  for (int i = 0; i < count; ++i) total += fn();
+  return total / count;
+}
+
+int nextNumber = 10000000;  // for new objects: never one of the documents'
+
+struct Row {
+  std::string what, a, b, goal;
+  PairedFigures figures;
+};
+std::vector<Row> rows;
+
+void Report(const std::string& what, const std::string& a, const std::string& b,
+            const std::string& goal, const PairedFigures& f) {
+  rows.push_back({what, a, b, goal, f});
+  std::fprintf(stderr, "%s: %.3g s vs %.3g s, ratio %.2f\n", what.c_str(), f.a, f.b, f.Ratio());
+}
+
+void LineRow() {
+  constexpr int kLines = 5000;
+  auto units = [] {
+    TavoPageList* doc = new TavoPageList;
+    double s = In(doc, [] {
+      for (int i = 0; i < kLines; ++i)
+        Dispatch(LineUnit(i + 1, i % 1200, (i * 7) % 1000, (i * 13) % 1200, (i * 3) % 1000,
+                          i % 20, 1 + i % 4));
+    });
+    TheDeletedList.Clear();
+    delete doc;
+    return s;
+  };
+  auto raw = [] {
+    Display* display = BenchDisplay();
+    return Timed([display] {
+      for (int i = 0; i < kLines; ++i) {
+        for (GC gc : {DrawWindowGC, DrawPixmapGC}) {
+          XSetForeground(display, gc, PixelTable[i % 20]);
+          XSetLineAttributes(display, gc, static_cast<unsigned>(1 + i % 4), LineSolid, CapRound,
+                             JoinRound);
+        }
+        XDrawLine(display, BenchWindow(), DrawWindowGC, i % 1200, (i * 7) % 1000, (i * 13) % 1200,
+                  (i * 3) % 1000);
+        XDrawLine(display, BackingPixmap, DrawPixmapGC, i % 1200, (i * 7) % 1000,
+                  (i * 13) % 1200, (i * 3) % 1000);
+      }
+    });
+  };
+  Report("line creation units vs raw Xlib drawing the same lines", "5,000 line units",
+         "the same lines, plain Xlib", "<= 1.15", TimePairs(units, raw, 3));
+}
+
+void ChangeRow(TavoPageList* large) {
+  auto change = [large] {
+    return In(large, [] { Dispatch(ColourUnit(kLarge / 2, nextNumber++ % 20)); });
+  };
+  auto create = [large] {
+    return In(large, [] {
+             for (int i = 0; i < 200; ++i) Dispatch(RectUnit(nextNumber++, 100, 100, 10, 10, 3));
+           }) / 200;
+  };
+  Report("a change unit (colour) on a page of 100,000 objects vs a rectangle creation unit",
+         "colour of a 10 x 10 object", "a rectangle creation unit", "<= 20",
+         TimePairs(change, create, 3));
+}
+
+std::vector<int> Members(int count, int offset) {
+  std::vector<int> members;
+  for (int i = 0; i < 500; ++i) members.push_back(1 + (offset + i * 97) % count);
+  return members;
+}
+
+void GroupRow(TavoPageList* small, TavoPageList* large) {
+  int offset = 0;
+  auto at = [&offset](TavoPageList* doc, int count) {
+    return PerUnit(10, [&] {
+      std::vector<int> members = Members(count, offset += 11);
+      return In(doc, [&] { Dispatch(GroupUnit(nextNumber++, members)); });
+    });
+  };
+  Report("a group unit of 500 members, 1k -> 100k objects on the page", "at 100,000 objects",
+         "at 1,000 objects", "growth <= 1.5",
+         TimePairs([&] { return at(large, kLarge); }, [&] { return at(small, kSmall); }, 5));
+}
+
+void DeletedRow() {
+  TavoPageList remembered;
+  TavoDrawList* layer = remembered.CurrentLayer();
+  std::vector<DrawObject*> objects;
+  TavoPageList* saved = TheDocument;
+  TheDocument = &remembered;
+  for (int i = 1; i <= kLarge; ++i) Dispatch(RectUnit(i, i % 1200, i % 900, 5, 5, 1));
+  TheDocument = saved;
+  for (ListNode* node = layer->Head(); node; node = node->next)
+    objects.push_back(static_cast<DrawObject*>(node->element));
+  TavoPageList* doc = new TavoPageList;
+  auto create = [doc] {
+    return In(doc, [] {
+             for (int i = 0; i < 200; ++i) Dispatch(RectUnit(nextNumber++, 50, 50, 8, 8, 2));
+           }) / 200;
+  };
+  auto with = [&] {
+    for (DrawObject* object : objects) TheDeletedList.Append(layer, object);
+    double s = create();
+    TheDeletedList.Clear();
+    return s;
+  };
+  Report("a creation unit with 100,000 deleted objects remembered vs none",
+         "100,000 remembered", "none remembered", "<= 1.2", TimePairs(with, create, 5));
+  delete doc;
+}
+
+void TextAndFreeHandRows(TavoPageList* small, TavoPageList* large) {
+  auto textRun = [](TavoPageList* doc) {
+    return In(doc, [] {
+      int number = nextNumber++;
+      Dispatch(TextUnit(number, nextNumber++, 200, 200));
+      for (int i = 0; i < 5; ++i) Dispatch(CharUnit(number, static_cast<char>('a' + i), i));
+    });
+  };
+  Report("a text run (text unit and 5 characters), 1k -> 100k objects", "at 100,000 objects",
+         "at 1,000 objects", "growth <= 1.5",
+         TimePairs([&] { return textRun(large); }, [&] { return textRun(small); }, 2));
+  auto stroke = [](TavoPageList* doc) {
+    return In(doc, [] {
+             for (int k = 0; k < 20; ++k) {
+               int first = nextNumber;
+               for (int i = 0; i < 10; ++i)
+                 Dispatch(LineUnit(nextNumber++, 300 + 5 * i, 300, 305 + 5 * i, 310, 2, 2));
+               Dispatch(FreeHandUnit(nextNumber++, first, first + 9));
+             }
+           }) / 20;
+  };
+  Report("a freehand stroke (10 segments and the stroke), 1k -> 100k objects",
+         "at 100,000 objects", "at 1,000 objects", "growth <= 1.5",
+         TimePairs([&] { return stroke(large); }, [&] { return stroke(small); }, 5));
+}
+
+std::string Rect(int i, int position) {
+  char element[160];
+  std::snprintf(element, sizeof element,
+                "<FILLEDRECT x=%d y=%d width=8 height=8 fcolor=%d position=%d></FILLEDRECT>\n",
+                (i * 37) % 1200, (i * 53) % 960, i % 20, position);
+  return element;
+}
+
+void WriteText(const char* name, const std::string& text) {
+  FILE* out = std::fopen(name, "w");
+  std::fputs(text.c_str(), out);
+  std::fclose(out);
+}
+
+double LibraryRead(const char* name) {
+  TavoPageList* doc = nullptr;
+  double s = Timed([&] {
+    doc = new TavoPageList(name);
+    doc->Load(name);
+  });
+  delete doc;
+  return s;
+}
+
+void LoadRows() {
+  std::string inOrder = "<DOC orient=bottomleft>\n<PAGE backg=7 name=\"Page\">\n<LAYER orient=bottomleft>\n";
+  std::string reversed = inOrder, interleaved = inOrder;
+  for (int i = 0; i < kLarge; ++i) {
+    inOrder += Rect(i, i + 1);
+    reversed += Rect(i, kLarge - i);
+  }
+  for (int i = 0; i < kLarge / 2; ++i) interleaved += Rect(i, 2 * i + 1);
+  interleaved += "</LAYER>\n<LAYER orient=bottomleft>\n";
+  for (int i = 0; i < kLarge / 2; ++i) interleaved += Rect(i, 2 * i + 2);
+  const std::string end = "</LAYER>\n</PAGE>\n</DOC>\n";
+  WriteText("inorder.wb", inOrder + end);
+  WriteText("reversed.wb", reversed + end);
+  WriteText("interleaved.wb", interleaved + end);
+  auto read = [](const char* name) { return [name] { return LibraryRead(name); }; };
+  Report("loading 100,000 objects whose stacking order is reversed vs in layer order",
+         "reversed", "in layer order", "<= 1.5",
+         TimePairs(read("reversed.wb"), read("inorder.wb"), 3));
+  Report("loading 100,000 objects in two interleaved layers vs in layer order",
+         "two interleaved layers", "in layer order", "<= 1.5",
+         TimePairs(read("interleaved.wb"), read("inorder.wb"), 3));
+
+}
+
+// What a loaded document keeps: the resident memory it adds.
+void MemoryRow() {
+  std::string text = "<DOC orient=bottomleft>\n<PAGE backg=7 name=\"Page\">\n<LAYER orient=bottomleft>\n";
+  for (int i = 0; i < kLarge; ++i) text += Rect(i, i + 1);
+  WriteText("memory.wb", text + "</LAYER>\n</PAGE>\n</DOC>\n");
+  text.clear();
+  text.shrink_to_fit();
+  long before = ResidentBytes();
+  Dispatch(DocumentUnit("memory.wb"));
+  long after = ResidentBytes();
+  double perObject = static_cast<double>(after - before) / kLarge;
+  rows.push_back({"resident memory kept after loading a 100,000-object document (bytes per object)",
+                  "", "", "<= 400", PairedFigures{perObject, 0, 0}});
+  std::fprintf(stderr, "resident memory: %.0f B per object\n", perObject);
+  TheDeletedList.Clear();
+  delete TheDocument;
+  TheDocument = new TavoPageList;
+}
+
+void PagesRows() {
+  auto pages = [](int count) {
+    std::string text = "<DOC orient=bottomleft>\n";
+    for (int i = 0; i < count; ++i)
+      text += "<PAGE backg=7 name=\"Page\">\n<LAYER orient=bottomleft>\n" + Rect(i, 1) +
+              "</LAYER>\n</PAGE>\n";
+    return text + "</DOC>\n";
+  };
+  WriteText("pages10.wb", pages(10));
+  WriteText("pages10000.wb", pages(10000));
+  auto unit = [](const char* name) {
+    return [name] {
+      double s = Timed([name] { Dispatch(DocumentUnit(name)); });
+      TheDeletedList.Clear();
+      delete TheDocument;
+      TheDocument = new TavoPageList;
+      return s;
+    };
+  };
+  Report("a document unit of 10,000 pages vs the library's read alone", "the document unit",
+         "the library's read", "<= 2",
+         TimePairs(unit("pages10000.wb"), [] { return LibraryRead("pages10000.wb"); }, 3));
+  PairedFigures growth = TimePairs(unit("pages10000.wb"), unit("pages10.wb"), 3);
+  // Per page: linear growth keeps it at 1.
+  growth.b *= 1000;
+  Report("a document unit, time per page, 10 -> 10,000 pages", "10,000 pages",
+         "10 pages, times 1,000",
+         "growth <= 1.5", growth);
+}
+
+void PrintTable() {
+  std::printf("| what | A | B | median A | median B | ratio A/B | spread | goal |\n");
+  std::printf("|---|---|---|---|---|---|---|---|\n");
+  for (const Row& r : rows) {
+    if (r.a.empty()) {
+      std::printf("| %s | | | | | %.0f | | %s |\n", r.what.c_str(), r.figures.a, r.goal.c_str());
+      continue;
+    }
+    std::printf("| %s | %s | %s | %.3g s | %.3g s | %.2f | %.0f%% | %s |\n", r.what.c_str(),
+                r.a.c_str(), r.b.c_str(), r.figures.a, r.figures.b, r.figures.Ratio(),
+                r.figures.spread * 100, r.goal.c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // One group of rows alone: load, pages or units.
+  const char* only = argc > 1 ? argv[1] : nullptr;
+  if (!OpenBenchViewer()) {
+    std::fprintf(stderr, "scale_bench: no X server (set DISPLAY)\n");
+    return 1;
+  }
+  char dir[] = "/tmp/scale_bench.XXXXXX";
+  if (!mkdtemp(dir) || chdir(dir) != 0) {
+    std::perror("scale_bench: temporary directory");
+    return 1;
+  }
+  // Resident memory first, before the other rows' blocks fill the heap.
+  MemoryRow();
+  if (!only || std::strcmp(only, "load") == 0) LoadRows();
+  if (!only || std::strcmp(only, "pages") == 0) PagesRows();
+  if (!only || std::strcmp(only, "units") == 0) {
+    LineRow();
+    TavoPageList* small = DocumentOf(kSmall);
+    TavoPageList* large = DocumentOf(kLarge);
+    ChangeRow(large);
+    GroupRow(small, large);
+    DeletedRow();
+    TextAndFreeHandRows(small, large);
+  }
+  PrintTable();
+  std::string cleanup = std::string("rm -rf ") + dir;
+  return std::system(cleanup.c_str()) == 0 ? 0 : 1;
+}

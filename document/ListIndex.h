@@ -1,0 +1,52 @@
+// An index from numbers to the nodes of one list, for lists long enough
+// that walking them for every look-up would cost too much. It answers
+// exactly as a walk from the head would: the first node, in list order,
+// whose element answers for the number.
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+struct ListNode;
+class TavoList;
+
+class ListIndex {
+ public:
+  // Appends to keys every number the element may answer for.
+  using Keys = void (*)(void* element, std::vector<int>& keys);
+  // What the element gives for the number (itself, a part of it), or null.
+  using Match = void* (*)(void* element, int n);
+
+  ListIndex(Keys keys, Match match) : keys_(keys), match_(match) {}
+
+  // What the first matching element of the list gives, or null.
+  void* Find(const TavoList& list, int n);
+  // The list calls this before it releases a node.
+  void Forget(ListNode* node);
+
+ private:
+  struct Entry {
+    ListNode* node;
+    uint64_t seq;  // tells a node from a later one at the same address
+  };
+  struct Bucket {
+    Entry first;
+    std::vector<Entry> more;  // in list order after first
+  };
+
+  void Sync(const TavoList& list);
+  void Rebuild(const TavoList& list);
+  void Add(ListNode* node);
+  bool Live(const Entry& entry) const;
+
+  Keys keys_;
+  Match match_;
+  std::unordered_map<int, Bucket> buckets_;
+  std::unordered_map<ListNode*, uint64_t> live_;
+  std::vector<int> scratch_;
+  ListNode* lastIndexed_ = nullptr;  // every node after it is new
+  bool built_ = false;
+  uint64_t nextSeq_ = 0;
+  uint64_t shape_ = 0;  // the list's shape and the numbers' epoch when last in step
+  unsigned long epoch_ = 0;
+};
