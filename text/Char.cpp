@@ -1,5 +1,6 @@
 #include "text/Char.h"
 
+#include "document/TagEscapes.h"
 #include "objects/EncodeRecord.h"
 #include "objects/Handles.h"
 #include "objects/Zoom.h"
@@ -70,8 +71,9 @@ void Char::DrawHandles(float zoom) {
 }
 
 void Char::Write(FILE* out) {
-  std::fprintf(out, "<CHAR x=%d y=%d size=%f fcolor=%d font=%s char=%c position=%d></CHAR>\n", x,
-               y, size, fcolor, font.c_str(), character, position);
+  std::fprintf(out, "<CHAR x=%d y=%d size=%f fcolor=%d font=", x, y, size, fcolor);
+  WritePlainValue(out, font.c_str());
+  std::fprintf(out, " char=%c position=%d></CHAR>\n", CharacterValue(character), position);
 }
 
 void Char::WriteTemplate(FILE* out) { Write(out); }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document/PaperGlobals.h"
+#include "document/TagEscapes.h"
 #include "objects/BoxShape.h"
 #include "objects/DrawContext.h"
 #include "objects/EncodeRecord.h"
@@ -162,12 +163,10 @@ StateRecord* TextItem::SwapState(StateRecord* state) {
 
 void TextItem::Write(FILE* out) {
   if (!text) return;
-  std::fprintf(out, "<TEXTITEM x=%d y=%d offx=%d offy=%d line=%d font=%s size=%f ccolor=%d>\n",
-               x, y, offx, offy, line, font.c_str(), size, fcolor);
-  for (char c : *text) {
-    if (c == '<') std::fputc('\\', out);
-    std::fputc(c, out);
-  }
+  std::fprintf(out, "<TEXTITEM x=%d y=%d offx=%d offy=%d line=%d font=", x, y, offx, offy, line);
+  WritePlainValue(out, font.c_str());
+  std::fprintf(out, " size=%f ccolor=%d>\n", size, fcolor);
+  WriteTagContent(out, *text);
   std::fputs("\n</TEXTITEM>\n", out);
 }
 

@@ -1,0 +1,69 @@
+#include "document/WrittenPositions.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "document/DisplayList.h"
+#include "document/GroupMembers.h"
+#include "document/TavoOverlay.h"
+#include "document/TavoPage.h"
+#include "objects/DrawObject.h"
+
+namespace {
+
+// The element of each class carries a position unless its writer leaves it
+// out or skips the object (the zero sizes of the shapes' writers).
+bool WritesPosition(DrawObject* object) {
+  switch (object->GetType()) {
+    case TYPE_FILLED_RECT:
+    case TYPE_OUTLINE_RECT:
+    case TYPE_FILLED_CIRC:
+    case TYPE_OUTLINE_CIRC:
+      return object->width != 0 && object->height != 0;
+    case TYPE_LINE:
+      return object->width != 0 || object->height != 0;
+    case TYPE_FREEHAND:
+    case TYPE_POLYLINES:
+    case TYPE_FILLED_POLY:
+    case TYPE_IMAGE:
+    case TYPE_TEXT:
+    case TYPE_CHAR:
+    case TYPE_FORMEL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Every object of the layer and everything under its groups.
+void AddWritten(const TavoDrawList* layer, std::unordered_set<DrawObject*>* written) {
+  if (!layer) return;
+  layer->ForEach([written](void* element) {
+    std::vector<DrawObject*> pending{static_cast<DrawObject*>(element)};
+    while (!pending.empty()) {
+      DrawObject* object = pending.back();
+      pending.pop_back();
+      if (!written->insert(object).second) continue;
+      for (DrawObject* const* m = GroupMembers(object); m && *m; ++m) pending.push_back(*m);
+    }
+  });
+}
+
+}  // namespace
+
+void NumberWrittenPositions(TavoPage* page) {
+  std::unordered_set<DrawObject*> written;
+  page->ForEach([&written](void* layer) { AddWritten(static_cast<TavoDrawList*>(layer), &written); });
+  if (page->overlays)
+    for (ListNode* node = page->overlays->Head(); node; node = node->next)
+      if (TavoOverlay* overlay = static_cast<TavoOverlay*>(node->element))
+        overlay->ForEach(
+            [&written](void* layer) { AddWritten(static_cast<TavoDrawList*>(layer), &written); });
+
+  int number = 0;
+  for (DisplayNode* node = page->displayList->first; node; node = node->next) {
+    DrawObject* object = node->object;
+    if (written.count(object) && WritesPosition(object)) ++number;
+    object->position = number > 0 ? number : 1;
+  }
+}
