@@ -8,32 +8,9 @@
 #include "document/TavoOverlay.h"
 #include "document/TavoPage.h"
 #include "objects/DrawObject.h"
+#include "objects/WrittenElements.h"
 
 namespace {
-
-// The element of each class carries a position unless its writer leaves it
-// out or skips the object (the zero sizes of the shapes' writers).
-bool WritesPosition(DrawObject* object) {
-  switch (object->GetType()) {
-    case TYPE_FILLED_RECT:
-    case TYPE_OUTLINE_RECT:
-    case TYPE_FILLED_CIRC:
-    case TYPE_OUTLINE_CIRC:
-      return object->width != 0 && object->height != 0;
-    case TYPE_LINE:
-      return object->width != 0 || object->height != 0;
-    case TYPE_FREEHAND:
-    case TYPE_POLYLINES:
-    case TYPE_FILLED_POLY:
-    case TYPE_IMAGE:
-    case TYPE_TEXT:
-    case TYPE_CHAR:
-    case TYPE_FORMEL:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // Every object of the layer and everything under its groups.
 void AddWritten(const TavoDrawList* layer, std::unordered_set<DrawObject*>* written) {
