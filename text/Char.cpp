@@ -1,11 +1,13 @@
 #include "text/Char.h"
 
+#include "document/PaperGlobals.h"
 #include "document/TagEscapes.h"
 #include "objects/EncodeRecord.h"
 #include "objects/Handles.h"
 #include "objects/Zoom.h"
 #include "receiver/Palette.h"
 #include "text/FontCache.h"
+#include "text/PostScriptCharacters.h"
 #include "text/TextDraw.h"
 
 namespace {
@@ -78,7 +80,14 @@ void Char::Write(FILE* out) {
 
 void Char::WriteTemplate(FILE* out) { Write(out); }
 
-void Char::WritePostScript(FILE* out) { std::fputc('\n', out); }
+// Printed as a text of one letter, so that what the page shows reaches
+// paper.
+void Char::WritePostScript(FILE* out) {
+  WritePostScriptShowStart(out, font.c_str(), TruncToInt(size), fcolor, x,
+                           static_cast<long long>(PaperHeight) - y);
+  WritePostScriptCharacter(out, character);
+  std::fputs(") show stroke\n", out);
+}
 
 MessageRecord* Char::Encode(int page, int* length) {
   MessageRecord* record =
