@@ -222,8 +222,7 @@ class GhostscriptTest : public ::testing::Test {
     ASSERT_NE(screen, nullptr);
   }
 
-  // The document printed by the interpreter; false with the reason when it
-  // reports an error.
+  // The document printed by the interpreter, which must report no error.
   void Print(TavoPageList* document) {
     const std::string ps = dir + "/page.ps", ppm = dir + "/page.ppm", log = dir + "/gs.log";
     FILE* out = fopen(ps.c_str(), "w");
@@ -242,6 +241,14 @@ class GhostscriptTest : public ::testing::Test {
     ASSERT_EQ(status, 0) << said.str();
     EXPECT_EQ(said.str().find("Error"), std::string::npos) << said.str();
     ASSERT_TRUE(paper.Load(ppm));
+  }
+
+  // The sample's page on the screen and on paper of a document size.
+  void ShowAndPrint(SampleDocument* sample, int width, int height) {
+    DocumentWidth = static_cast<uint16_t>(width);
+    DocumentHeight = static_cast<uint16_t>(height);
+    ASSERT_NO_FATAL_FAILURE(DrawScreen(sample->document.Page(0)));
+    ASSERT_NO_FATAL_FAILURE(Print(&sample->document));
   }
 
   Rgb ScreenAt(int x, int y) const {
@@ -335,11 +342,7 @@ class GhostscriptTest : public ::testing::Test {
 
 TEST_F(GhostscriptTest, PortraitPagePrintsAsTheScreenShowsIt) {
   SampleDocument sample(dir);
-  TavoPage* page = sample.document.Page(0);
-  DocumentWidth = 594;
-  DocumentHeight = 842;
-  ASSERT_NO_FATAL_FAILURE(DrawScreen(page));
-  ASSERT_NO_FATAL_FAILURE(Print(&sample.document));
+  ASSERT_NO_FATAL_FAILURE(ShowAndPrint(&sample, 594, 842));
 
   for (int c = 0; c < kPaletteSize; c++) {
     EXPECT_TRUE(ScreenAt(15 + 24 * c, 60).Near(PaletteRgb(c), 0)) << "colour " << c;
@@ -386,11 +389,7 @@ TEST_F(GhostscriptTest, PortraitPagePrintsAsTheScreenShowsIt) {
 
 TEST_F(GhostscriptTest, LandscapePagePrintsAsTheScreenShowsIt) {
   SampleDocument sample(dir);
-  TavoPage* page = sample.document.Page(0);
-  DocumentWidth = 842;
-  DocumentHeight = 594;
-  ASSERT_NO_FATAL_FAILURE(DrawScreen(page));
-  ASSERT_NO_FATAL_FAILURE(Print(&sample.document));
+  ASSERT_NO_FATAL_FAILURE(ShowAndPrint(&sample, 842, 594));
   ASSERT_EQ(Landscape, 1);
 
   for (int c = 0; c < kPaletteSize; c++) ExpectSameColour(15 + 24 * c, 60, "colour " + std::to_string(c));
