@@ -2,7 +2,6 @@
 // their own elements.
 #include <cstdio>
 #include <unordered_set>
-#include <vector>
 
 #include "document/GroupMembers.h"
 #include "document/TagEscapes.h"
@@ -56,13 +55,7 @@ void TavoDrawList::Write(FILE* out) {
   fprintf(out, "<LAYER orient=bottomleft>\n");
   std::unordered_set<DrawObject*> inGroups;
   ForEach([&inGroups](void* element) {
-    std::vector<DrawObject*> groups{static_cast<DrawObject*>(element)};
-    while (!groups.empty()) {
-      DrawObject* const* members = GroupMembers(groups.back());
-      groups.pop_back();
-      for (; members && *members; ++members)
-        if (inGroups.insert(*members).second) groups.push_back(*members);
-    }
+    CollectMembersUnder(static_cast<DrawObject*>(element), &inGroups);
   });
   ForEach([out, &inGroups](void* element) {
     DrawObject* object = static_cast<DrawObject*>(element);

@@ -1,7 +1,6 @@
 #include "document/WrittenPositions.h"
 
 #include <unordered_set>
-#include <vector>
 
 #include "document/DisplayList.h"
 #include "document/GroupMembers.h"
@@ -16,13 +15,9 @@ namespace {
 void AddWritten(const TavoDrawList* layer, std::unordered_set<DrawObject*>* written) {
   if (!layer) return;
   layer->ForEach([written](void* element) {
-    std::vector<DrawObject*> pending{static_cast<DrawObject*>(element)};
-    while (!pending.empty()) {
-      DrawObject* object = pending.back();
-      pending.pop_back();
-      if (!written->insert(object).second) continue;
-      for (DrawObject* const* m = GroupMembers(object); m && *m; ++m) pending.push_back(*m);
-    }
+    DrawObject* object = static_cast<DrawObject*>(element);
+    written->insert(object);
+    CollectMembersUnder(object, written);
   });
 }
 
