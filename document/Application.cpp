@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "document/TagEscapes.h"
 #include "objects/EncodeRecord.h"
 
 ApplicationList* TheApplicationList = nullptr;
@@ -54,7 +55,9 @@ Application::~Application() {
 }
 
 void Application::Write(FILE* out) {
-  std::fprintf(out, "<APP filename=%s begin=%d end=%d></APP>\n", filename, begin, end);
+  std::fputs("<APP filename=", out);
+  WritePlainValue(out, filename);
+  std::fprintf(out, " begin=%d end=%d></APP>\n", begin, end);
 }
 
 MessageRecord* Application::Encode(int, int* length) {

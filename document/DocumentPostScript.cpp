@@ -1,7 +1,8 @@
 // The containers' PostScript: a document is its pages, a page one framed
-// PostScript page of its template, display list and overlays.
+// PostScript page of its template and display list.
 #include <algorithm>
 
+#include "document/DrawnPostScript.h"
 #include "document/PaperGlobals.h"
 #include "document/TavoOverlay.h"
 #include "document/TavoPage.h"
@@ -18,15 +19,6 @@ constexpr int kMargin = 20;
 template <class Element>
 void WriteEach(const TavoList* list, FILE* out) {
   list->ForEach([out](void* element) { static_cast<Element*>(element)->WritePostScript(out); });
-}
-
-// Shows every object of layer 0 of each overlay page, or hides those of the
-// inactive ones again.
-void ShowOverlayObjects(TavoOverlayList* overlays, bool show) {
-  for (ListNode* node = overlays->Head(); node; node = node->next) {
-    TavoOverlay* overlay = static_cast<TavoOverlay*>(node->element);
-    if (overlay && (show || !overlay->active)) overlay->SetShown(show);
-  }
 }
 
 // Scale, translation and rotation that fit the document onto the paper.
@@ -54,20 +46,33 @@ void WritePageFrame(FILE* out) {
 
 }  // namespace
 
-void TavoPageList::WritePostScript(FILE* out) { WriteEach<TavoPage>(this, out); }
+// Pages without layers print nothing and take no ordinal.
+void TavoPageList::WritePostScript(FILE* out) {
+  int ordinal = 0;
+  ForEach([out, &ordinal](void* element) {
+    TavoPage* page = static_cast<TavoPage*>(element);
+    if (page->Count() > 0) page->WritePostScriptPage(out, ++ordinal);
+  });
+}
 
-void TavoPage::WritePostScript(FILE* out) {
+// A page alone is the first page of its file.
+void TavoPage::WritePostScript(FILE* out) { WritePostScriptPage(out, 1); }
+
+// What the page shows, in the order it is drawn: the template, then the
+// visible objects of the display list, which holds the objects of active
+// overlay pages as well; a group prints through its members, which stand in
+// the display list themselves, while a template holds only the group. The
+// page number serves as the label.
+void TavoPage::WritePostScriptPage(FILE* out, int ordinal) {
   if (Count() == 0) return;
-  std::fprintf(out, "%%%%Page: %d %d\n", current, current);
+  std::fprintf(out, "%%%%Page: %d %d\n", ordinal, ordinal);
   WritePageFrame(out);
-  if (overlays) ShowOverlayObjects(overlays, true);
   if (pageTemplate)
     for (DisplayNode* node = pageTemplate->first; node; node = node->next)
-      if (node->object) node->object->WritePostScript(out);
+      if (node->object) WriteDrawnPostScript(node->object, out);
   for (DisplayNode* node = displayList->first; node; node = node->next)
     if (node->object->visible && node->object->GetType() != TYPE_GROUP)
       node->object->WritePostScript(out);
-  if (overlays) ShowOverlayObjects(overlays, false);
   std::fputs("showpage\n", out);
 }
 

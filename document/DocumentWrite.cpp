@@ -1,11 +1,15 @@
 // Writing the containers of a document as tagged text; the objects write
 // their own elements.
 #include <cstdio>
+#include <unordered_set>
 
+#include "document/GroupMembers.h"
+#include "document/TagEscapes.h"
 #include "document/TavoOverlay.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "document/Template.h"
+#include "document/WrittenPositions.h"
 #include "objects/DrawObject.h"
 
 namespace {
@@ -29,22 +33,34 @@ void TavoPageList::Write(FILE* out) {
 }
 
 void TavoPage::Write(FILE* out) {
-  if (pageTemplate)
-    fprintf(out, "<PAGE backg=%d name=\"%s\" template=\"%s\">\n", backg, Shown(name),
-            Shown(pageTemplate->name));
-  else
-    fprintf(out, "<PAGE backg=%d name=\"%s\">\n", backg, Shown(name));
+  fprintf(out, "<PAGE backg=%d name=\"", backg);
+  // An empty last value reads as a blank, so that is what is written.
+  WriteQuotedValue(out, *Shown(name) || pageTemplate ? Shown(name) : " ");
+  if (pageTemplate) {
+    fputs("\" template=\"", out);
+    WriteQuotedValue(out, Shown(pageTemplate->name));
+  }
+  fputs("\">\n", out);
   // The positions written give the stacking order as 1, 2, 3 ... from the
   // bottom.
-  displayList->Renumber();
+  NumberWrittenPositions(this);
   WriteEach<TavoDrawList>(this, out);
   if (overlays) overlays->Write(out);
   fprintf(out, "</PAGE>\n");
 }
 
+// A group that the receiver builds leaves its members in the layer as
+// well; the group's element writes them, so the layer does not.
 void TavoDrawList::Write(FILE* out) {
   fprintf(out, "<LAYER orient=bottomleft>\n");
-  WriteEach<DrawObject>(this, out);
+  std::unordered_set<DrawObject*> inGroups;
+  ForEach([&inGroups](void* element) {
+    CollectMembersUnder(static_cast<DrawObject*>(element), &inGroups);
+  });
+  ForEach([out, &inGroups](void* element) {
+    DrawObject* object = static_cast<DrawObject*>(element);
+    if (!inGroups.count(object)) object->Write(out);
+  });
   fprintf(out, "</LAYER>\n");
 }
 
@@ -63,7 +79,9 @@ void TavoOverlay::Write(FILE* out) {
 }
 
 void Template::Write(FILE* out) {
-  fprintf(out, "<TEMPLATE name=\"%s\">\n", Shown(name));
+  fputs("<TEMPLATE name=\"", out);
+  WriteQuotedValue(out, Shown(name));
+  fputs("\">\n", out);
   for (DisplayNode* node = first; node; node = node->next)
     if (node->object) node->object->Write(out);
   fprintf(out, "</TEMPLATE>\n");

@@ -2,6 +2,7 @@
 // A group does not own them; they stay in the page's display list, and the
 // members of a group built from a data unit stay in its layer as well.
 #pragma once
+#include <unordered_set>
 
 class DrawObject;
 
@@ -13,3 +14,7 @@ DrawObject* const* GroupMembers(DrawObject* object);
 // tests put in one for stand-in groups.
 using GroupMembersReader = DrawObject* const* (*)(DrawObject* group);
 void SetGroupMembersReader(GroupMembersReader reader);
+
+// Adds to the set every object under the object's groups, nested ones
+// included (not the object itself); each is visited once.
+void CollectMembersUnder(DrawObject* object, std::unordered_set<DrawObject*>* found);

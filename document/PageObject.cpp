@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "document/ElementReaders.h"
+#include "document/DrawnPostScript.h"
 #include "document/GroupMembers.h"
 #include "document/ObjectFactory.h"
 #include "document/TagFile.h"
@@ -90,6 +91,11 @@ PageObject::~PageObject() {
 
 void PageObject::Draw(float zoom, int dx, int dy) {
   for (DrawObject** entry = objects; *entry; ++entry) (*entry)->Draw(zoom, dx, dy);
+}
+
+// Prints what Draw shows.
+void PageObject::WritePostScript(FILE* out) {
+  for (DrawObject** entry = objects; *entry; ++entry) WriteDrawnPostScript(*entry, out);
 }
 
 // A page file's elements count their depth on from the element naming it.

@@ -18,7 +18,7 @@ class PageObject : public DrawObject {
   PageObject* Clone() override { return nullptr; }
   int GetType() override { return TYPE_PAGE_OBJECT; }
   void Write(FILE*) override {}
-  void WritePostScript(FILE*) override {}
+  void WritePostScript(FILE* out) override;
   MessageRecord* Encode(int, int*) override { return nullptr; }
 
   void Draw(float zoom, int dx, int dy) override;

@@ -1,18 +1,20 @@
 #include "document/PostScriptProlog.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include "document/PaperGlobals.h"
+#include "receiver/Palette.h"
 
 namespace {
 
-// c0 to c19 as the printed colours; c20 to c23 follow the palette's greys
-// so that a fragment of any palette colour names a defined procedure.
-const char* const kColourProcedures[] = {
-    "0 0 0",          "1 0 0",          "0 1 0",          "1 1 0",          "0 0 1",
-    "1 0 1",          "0 1 1",          "1 1 1",          "0.75 0.75 0.75", "1 0 0",
-    "0.44 0.78 0.44", "0.56 0.56 0.22", "0.44 0.44 0.78", "0.56 0.22 0.56", "0.22 0.56 0.56",
-    "0.67 0.67 0.67", "0.19 0.19 0.19", "0.4 0.4 0.4",    "0.6 0.6 0.6",    "0.8 0.8 0.8",
-    "0.43 0.43 0.43", "0.67 0.67 0.67", "0.6 0.6 0.6",    "0.33 0.33 0.33",
-};
+// A palette colour's share in PostScript, to two decimals: "0", "0.5", "1".
+std::string Share(int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%g", std::round(value / 65535.0 * 100.0) / 100.0);
+  return text;
+}
 
 const char kReEncode[] =
     "/reencdict 12 dict def\n"
@@ -79,8 +81,12 @@ void WritePostScriptProlog(FILE* out) {
   std::fputs(DocumentWidth > DocumentHeight ? "%%Orientation: Landscape\n"
                                             : "%%Orientation: Portrait\n",
              out);
-  int n = 0;
-  for (const char* rgb : kColourProcedures) std::fprintf(out, "/c%d {%s setrgbcolor} def\n", n++, rgb);
+  // Every palette colour prints as the screen shows it.
+  for (int n = 0; n < kPaletteSize; n++) {
+    const PaletteColour& c = Palette[n];
+    std::fprintf(out, "/c%d {%s %s %s setrgbcolor} def\n", n, Share(c.red).c_str(),
+                 Share(c.green).c_str(), Share(c.blue).c_str());
+  }
   std::fputs(kReEncode, out);
   std::fputs(kQPLvec, out);
   SetPaperGlobals();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/TagArena.h"
+#include "document/TagEscapes.h"
 #include "document/TagFile.h"
 
 namespace {
@@ -29,6 +30,14 @@ bool IsQuotingKey(const char* begin, const char* end) {
 
 bool Quoted(const char* begin, const char* end) {
   return end - begin >= 2 && *begin == '"' && end[-1] == '"';
+}
+
+// A quoted value without its quotes, its escapes read (TagEscapes.h): a
+// doubled '"' is one, and an odd run of backslashes before '<' or '>' marks
+// the bracket. Values without '"', '<' and '>' read exactly as they stand.
+char* Unquoted(const char* begin, const char* end) {
+  std::string value = UnquoteValue(begin + 1, end - 1);
+  return CopyRange(value.data(), value.data() + value.size());
 }
 
 // Content: one newline after the start tag is skipped by the caller; every
@@ -80,8 +89,7 @@ TagNode::TagNode(const char* text, size_t length) {
     const char* lastBlank = nullptr;
     while (s < end && *s != '=' && *s != '>') {
       if (quoting && *s == '"') {
-        ++s;
-        while (s < end && *s != '"' && *s != '>') ++s;
+        s = QuotedValueEnd(s + 1, end);
         if (s == end || *s == '>') break;
         ++s;
         continue;
@@ -105,24 +113,23 @@ TagNode::TagNode(const char* text, size_t length) {
       // is empty.
       const char* valueEnd = firstBlank ? firstBlank : s;
       keyBegin = firstBlank ? lastBlank + 1 : s;
-      if (quoting && Quoted(valueBegin, valueEnd)) {
-        ++valueBegin;
-        --valueEnd;
-      }
-      attribute->value = CopyRange(valueBegin, valueEnd);
+      attribute->value = quoting && Quoted(valueBegin, valueEnd)
+                             ? Unquoted(valueBegin, valueEnd)
+                             : CopyRange(valueBegin, valueEnd);
     } else {
       // The last attribute: its value runs up to the '>', blanks included.
       const char* valueEnd = s;
-      if (quoting && Quoted(valueBegin, valueEnd)) {
-        ++valueBegin;
-        --valueEnd;
-      }
       static const char blank[] = " ";
-      if (valueBegin == valueEnd) {
-        valueBegin = blank;
-        valueEnd = blank + 1;
+      if (quoting && Quoted(valueBegin, valueEnd) && valueEnd - valueBegin > 2) {
+        attribute->value = Unquoted(valueBegin, valueEnd);
+      } else {
+        if (quoting && Quoted(valueBegin, valueEnd)) valueBegin = valueEnd;
+        if (valueBegin == valueEnd) {
+          valueBegin = blank;
+          valueEnd = blank + 1;
+        }
+        attribute->value = CopyRange(valueBegin, valueEnd);
       }
-      attribute->value = CopyRange(valueBegin, valueEnd);
     }
   }
 

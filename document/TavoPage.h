@@ -27,6 +27,8 @@ class TavoPage : public TavoList {
   int GetType() override { return TYPE_PAGE; }
   void Write(FILE* out) override;
   void WritePostScript(FILE* out) override;
+  // One PostScript page, the ordinal-th of its file (from 1).
+  void WritePostScriptPage(FILE* out, int ordinal);
   MessageRecord* Encode(int number, int* length) override;
 
   void ReadFrom(TagNode* element, TemplateList* templates, const char* directory);

@@ -5,6 +5,7 @@
 
 #include "objects/EncodeRecord.h"
 #include "objects/GroupMembership.h"
+#include "objects/WrittenElements.h"
 #include "objects/Zoom.h"
 
 namespace {
@@ -120,15 +121,19 @@ GroupObject* GroupObject::Clone() {
   return new GroupObject(clones[0].data(), static_cast<int>(clones[0].size()), number);
 }
 
+// The count is that of the member elements written, so that reading the
+// group back gives the count again.
 void GroupObject::Write(FILE* out) {
-  std::fprintf(out, "<GROUP count=%d>\n", count);
+  std::fprintf(out, "<GROUP count=%d>\n", WrittenMemberCount(members, count));
   WalkMembers(this, [out](DrawObject* member, Visit visit) {
-    if (visit == Visit::kEnter)
-      std::fprintf(out, "<GROUP count=%d>\n", static_cast<GroupObject*>(member)->count);
-    else if (visit == Visit::kLeave)
+    if (visit == Visit::kEnter) {
+      GroupObject* group = static_cast<GroupObject*>(member);
+      std::fprintf(out, "<GROUP count=%d>\n", WrittenMemberCount(group->members, group->count));
+    } else if (visit == Visit::kLeave) {
       std::fputs("</GROUP>\n", out);
-    else
+    } else {
       member->Write(out);
+    }
     return true;
   });
   std::fputs("</GROUP>\n", out);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "document/PathNames.h"
+#include "document/TagEscapes.h"
 #include "objects/BoxShape.h"
 #include "objects/DrawContext.h"
 #include "objects/ImageCache.h"
@@ -176,8 +177,9 @@ StateRecord* ImageObj::SwapState(StateRecord* state) {
 void ImageObj::Write(FILE* out) {
   char* name = nullptr;
   BaseName(path.c_str(), &name);
-  std::fprintf(out, "<IMAGE x=%d y=%d width=%d height=%d fname=%s position=%d></IMAGE>\n", x, y,
-               width, height, name ? name : "", position);
+  std::fprintf(out, "<IMAGE x=%d y=%d width=%d height=%d fname=", x, y, width, height);
+  WritePlainValue(out, name);
+  std::fprintf(out, " position=%d></IMAGE>\n", position);
   std::free(name);
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 // What the system writes for a document of two templates and two pages, the
 // first on the second template with two layers, a group and two overlay
-// pages.
+// pages. The group writes no position and takes no number.
 const char kDocument[] =
     "<DOC orient=bottomleft>\n"
     "<TEMPLATE name=\"Template00\">\n"
@@ -40,19 +40,19 @@ const char kDocument[] =
     "<LINE x=5 y=6 width=7 height=8 fcolor=3 linewidth=1 linestyle=0 arrowstyle=0 ori=1 "
     "direction=0 position=3></LINE>\n"
     "</GROUP>\n"
-    "<FREEHAND x=40 y=60 width=10 height=20 fcolor=2 count=2 linewidth=3 position=5>\n"
+    "<FREEHAND x=40 y=60 width=10 height=20 fcolor=2 count=2 linewidth=3 position=4>\n"
     "<pt x=50 y=60></pt>\n"
     "<pt x=40 y=80></pt>\n"
     "</FREEHAND>\n"
     "</LAYER>\n"
     "<LAYER orient=bottomleft>\n"
-    "<OUTLINECIRC x=200 y=200 width=50 height=50 fcolor=5 linewidth=2 linestyle=3 position=6>"
+    "<OUTLINECIRC x=200 y=200 width=50 height=50 fcolor=5 linewidth=2 linestyle=3 position=5>"
     "</OUTLINECIRC>\n"
     "</LAYER>\n"
     "<DOC orient=bottomleft>\n"
     "<PAGE backg=7 resistant=0 name=\"preview\">\n"
     "<LAYER orient=bottomleft>\n"
-    "<FILLEDRECT x=300 y=300 width=10 height=10 fcolor=6 position=7></FILLEDRECT>\n"
+    "<FILLEDRECT x=300 y=300 width=10 height=10 fcolor=6 position=6></FILLEDRECT>\n"
     "</LAYER>\n"
     "</PAGE>\n"
     "<PAGE backg=7 resistant=1 name=\"preview\">\n"
@@ -66,18 +66,6 @@ const char kDocument[] =
     "</LAYER>\n"
     "</PAGE>\n"
     "</DOC>\n";
-
-std::string Written(TavoObject* object) {
-  return WrittenText([object](FILE* out) { object->Write(out); });
-}
-
-// A document read from the text of its root element.
-std::unique_ptr<TavoPageList> ReadDocument(const std::string& text) {
-  auto document = std::make_unique<TavoPageList>();
-  std::unique_ptr<TagFile> file = ParseTags(text);
-  if (file->root) document->ReadFrom(file->root, "./");
-  return document;
-}
 
 std::vector<DrawObject*> Stack(const TavoPage* page) {
   std::vector<DrawObject*> objects;
@@ -132,28 +120,28 @@ TEST(DocumentFileTest, ADocumentReadsBackIntoTheSameFile) {
   EXPECT_EQ(document.Current(), 0);
   EXPECT_STREQ(document.file, "unnamed.wb") << "a named document keeps its name";
 
-  EXPECT_EQ(Written(&document), kDocument);
+  EXPECT_EQ(WrittenTags(&document), kDocument);
 }
 
 TEST(DocumentFileTest, WrittenText) {
   TavoPageList document;
-  EXPECT_EQ(Written(&document),
+  EXPECT_EQ(WrittenTags(&document),
             "<DOC orient=bottomleft>\n<PAGE backg=7 name=\"Page\">\n<LAYER orient=bottomleft>\n"
             "</LAYER>\n</PAGE>\n</DOC>\n");
   delete static_cast<TavoPage*>(document.Delete(0));
-  EXPECT_EQ(Written(&document), "") << "a document without pages";
+  EXPECT_EQ(WrittenTags(&document), "") << "a document without pages";
 
   TavoOverlayList empty;
-  EXPECT_EQ(Written(&empty), "");
+  EXPECT_EQ(WrittenTags(&empty), "");
   TavoOverlay overlay(static_cast<unsigned char>(200));
-  EXPECT_EQ(Written(&overlay),
+  EXPECT_EQ(WrittenTags(&overlay),
             "<PAGE backg=7 resistant=-56 name=\"preview\">\n<LAYER orient=bottomleft>\n"
             "</LAYER>\n</PAGE>\n");
 
   // Zero-sized objects write nothing; their layer is written all the same.
   TavoPage page;
   page.AddObject(page.Layer(0), new FilledRect(1, 2, 0, 5, 1, -1));
-  EXPECT_EQ(Written(&page), "<PAGE backg=7 name=\"Page\">\n<LAYER orient=bottomleft>\n"
+  EXPECT_EQ(WrittenTags(&page), "<PAGE backg=7 name=\"Page\">\n<LAYER orient=bottomleft>\n"
                             "</LAYER>\n</PAGE>\n");
 }
 
@@ -178,7 +166,7 @@ TEST(DocumentFileTest, PagesWithAndWithoutLayers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
-    auto document = ReadDocument(std::string("<DOC>") + c.page + "</DOC>");
+    auto document = DocumentFromText(std::string("<DOC>") + c.page + "</DOC>");
     ASSERT_EQ(document->Count(), 1);
     TavoPage* page = document->Page(0);
     EXPECT_STREQ(page->name, "Page");
@@ -194,7 +182,7 @@ TEST(DocumentFileTest, PagesWithAndWithoutLayers) {
     }
   }
   // A page without layers flips its objects as a layer without orient does.
-  auto document = ReadDocument(
+  auto document = DocumentFromText(
       "<DOC><PAGE><FILLEDRECT x=1 y=100 width=2 height=10></FILLEDRECT></PAGE>"
       "<PAGE><LAYER><FILLEDRECT x=1 y=100 width=2 height=10></FILLEDRECT></LAYER>"
       "<LAYER orient=topleft><FILLEDRECT x=1 y=100 width=2 height=10></FILLEDRECT></LAYER>"
@@ -207,7 +195,7 @@ TEST(DocumentFileTest, PagesWithAndWithoutLayers) {
 }
 
 TEST(DocumentFileTest, OverlayPages) {
-  auto document = ReadDocument(
+  auto document = DocumentFromText(
       "<DOC><PAGE><LAYER></LAYER><DOC>"
       "<PAGE></PAGE>"
       "<PAGE resistant=0><LAYER><FILLEDRECT x=1 y=1 width=2 height=2></FILLEDRECT></LAYER>"
@@ -237,7 +225,7 @@ TEST(DocumentFileTest, OverlayPages) {
 }
 
 TEST(DocumentFileTest, TemplatesAndTheirPages) {
-  auto document = ReadDocument(
+  auto document = DocumentFromText(
       "<DOC><PAGE template=\"Template00\"></PAGE>"
       "<TEMPLATE name=\"other\"><FILLEDRECT x=1 y=100 width=2 height=10></FILLEDRECT>"
       "<pt x=1 y=1></pt></TEMPLATE>"
@@ -259,13 +247,13 @@ TEST(DocumentFileTest, TemplatesAndTheirPages) {
   EXPECT_EQ(document->Page(2)->pageTemplate, first->next);
   EXPECT_EQ(document->Page(3)->pageTemplate, nullptr) << "names match exactly";
 
-  auto templatesOnly = ReadDocument(
+  auto templatesOnly = DocumentFromText(
       "<DOC><TEMPLATE><FILLEDCIRC x=1 y=1 width=2 height=2></FILLEDCIRC></TEMPLATE></DOC>");
   ASSERT_EQ(templatesOnly->Count(), 1) << "the default page stays";
   EXPECT_STREQ(templatesOnly->Page(0)->name, "Page");
   EXPECT_EQ(TemplateCount(*templatesOnly), 1);
 
-  auto empty = ReadDocument("<DOC></DOC>");
+  auto empty = DocumentFromText("<DOC></DOC>");
   EXPECT_EQ(empty->Count(), 1);
 }
 

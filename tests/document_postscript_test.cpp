@@ -32,6 +32,7 @@ class Probe : public DrawObject {
   void WriteTemplate(FILE*) override {}
 };
 
+// The colour procedures are the palette's colours, as the screen shows them.
 const char kProlog[] =
     "%!PS-Adobe-2.0\n"
     "%%Creator: Zezuvo\n"
@@ -40,22 +41,22 @@ const char kProlog[] =
     "/c1 {1 0 0 setrgbcolor} def\n"
     "/c2 {0 1 0 setrgbcolor} def\n"
     "/c3 {1 1 0 setrgbcolor} def\n"
-    "/c4 {0 0 1 setrgbcolor} def\n"
+    "/c4 {0 0 0.83 setrgbcolor} def\n"
     "/c5 {1 0 1 setrgbcolor} def\n"
     "/c6 {0 1 1 setrgbcolor} def\n"
     "/c7 {1 1 1 setrgbcolor} def\n"
-    "/c8 {0.75 0.75 0.75 setrgbcolor} def\n"
-    "/c9 {1 0 0 setrgbcolor} def\n"
-    "/c10 {0.44 0.78 0.44 setrgbcolor} def\n"
-    "/c11 {0.56 0.56 0.22 setrgbcolor} def\n"
-    "/c12 {0.44 0.44 0.78 setrgbcolor} def\n"
-    "/c13 {0.56 0.22 0.56 setrgbcolor} def\n"
-    "/c14 {0.22 0.56 0.56 setrgbcolor} def\n"
-    "/c15 {0.67 0.67 0.67 setrgbcolor} def\n"
-    "/c16 {0.19 0.19 0.19 setrgbcolor} def\n"
-    "/c17 {0.4 0.4 0.4 setrgbcolor} def\n"
-    "/c18 {0.6 0.6 0.6 setrgbcolor} def\n"
-    "/c19 {0.8 0.8 0.8 setrgbcolor} def\n"
+    "/c8 {0.11 0.11 0.11 setrgbcolor} def\n"
+    "/c9 {0.55 0.14 0.14 setrgbcolor} def\n"
+    "/c10 {0 0.39 0 setrgbcolor} def\n"
+    "/c11 {0.1 0.1 0.44 setrgbcolor} def\n"
+    "/c12 {0 0.25 0 setrgbcolor} def\n"
+    "/c13 {0.35 0.33 0.27 setrgbcolor} def\n"
+    "/c14 {0.84 0.84 0.84 setrgbcolor} def\n"
+    "/c15 {0.64 0.64 0.64 setrgbcolor} def\n"
+    "/c16 {0.8 0.8 0.8 setrgbcolor} def\n"
+    "/c17 {0.2 0.2 0.2 setrgbcolor} def\n"
+    "/c18 {0.75 0.75 0.75 setrgbcolor} def\n"
+    "/c19 {0.91 0.91 0.91 setrgbcolor} def\n"
     "/c20 {0.43 0.43 0.43 setrgbcolor} def\n"
     "/c21 {0.67 0.67 0.67 setrgbcolor} def\n"
     "/c22 {0.6 0.6 0.6 setrgbcolor} def\n"
@@ -156,23 +157,34 @@ TEST_F(PostScriptTest, PageFramingForPortraitAndLandscape) {
   // Unrounded scale 594 / 614 gives a translation of 36; the rounded 0.97
   // would give 35.
   EXPECT_EQ(WrittenText([&](FILE* f) { page.WritePostScript(f); }),
-            std::string("%%Page: 0 0\n") + kPortraitFrame + "showpage\n");
+            std::string("%%Page: 1 1\n") + kPortraitFrame + "showpage\n");
 
   SetSize(842, 594);
   EXPECT_EQ(WrittenText([&](FILE* f) { page.WritePostScript(f); }),
-            "%%Page: 0 0\n0.97 0.97 scale\n862 40 translate\n90 rotate\nshowpage\n");
+            "%%Page: 1 1\n0.97 0.97 scale\n862 40 translate\n90 rotate\nshowpage\n");
 
   // US Letter, portrait: s = min(612 / 632, 792 / 812) = 0.968..., t = 32.
   SetSize(612, 792);
   EXPECT_EQ(WrittenText([&](FILE* f) { page.WritePostScript(f); }),
-            "%%Page: 0 0\n0.97 0.97 scale\n20 36 translate\nshowpage\n");
+            "%%Page: 1 1\n0.97 0.97 scale\n20 36 translate\nshowpage\n");
 }
 
-TEST_F(PostScriptTest, PageComment_IsTheCurrentLayerPosition) {
-  TavoPage page;
-  page.Append(new TavoDrawList);
-  page.SetCurrent(1);
-  std::string text = WrittenText([&](FILE* f) { page.WritePostScript(f); });
+// Viewers page through the file by the label and the ordinal, counted from 1
+// over the pages that print; the current layer has no say.
+TEST_F(PostScriptTest, PageCommentsCarryALabelAndTheOrdinalFromOne) {
+  TavoPageList document;
+  document.Page(0)->Append(new TavoDrawList);
+  document.Page(0)->SetCurrent(1);
+  TavoPage* layerless = new TavoPage;
+  layerless->Delete(0);
+  document.Append(layerless);
+  document.Append(new TavoPage);
+  document.Append(new TavoPage);
+  std::string text = WrittenText([&](FILE* f) { document.WritePostScript(f); });
+  std::string comments;
+  for (size_t at = text.find("%%Page:"); at != std::string::npos; at = text.find("%%Page:", at + 1))
+    comments += text.substr(at, text.find('\n', at) - at + 1);
+  EXPECT_EQ(comments, "%%Page: 1 1\n%%Page: 2 2\n%%Page: 3 3\n");
   EXPECT_EQ(text.rfind("%%Page: 1 1\n", 0), 0u) << text;
 }
 
@@ -184,6 +196,13 @@ TEST_F(PostScriptTest, DocumentPrintsTemplateThenVisibleDisplayListWithoutGroups
   Probe* hiddenItem = new Probe(1);
   hiddenItem->Hide();
   background.AddItem(hiddenItem);  // template items print whatever their flag
+  // A template holds a group alone; it draws its members, so they print,
+  // nested ones included, in member order.
+  DrawObject* inner[] = {new Probe(21), new Probe(22)};
+  GroupObject* innerGroup = new GroupObject(inner, 2, 20);
+  DrawObject* outer[] = {new Probe(11), innerGroup, new Probe(12)};
+  GroupObject* templateGroup = new GroupObject(outer, 3, 10);
+  background.AddItem(templateGroup);
   background.AddItem(new Probe(2));
   first->pageTemplate = &background;
 
@@ -205,14 +224,22 @@ TEST_F(PostScriptTest, DocumentPrintsTemplateThenVisibleDisplayListWithoutGroups
   document.Append(layerless);
   document.Append(new TavoPage);  // an empty layer: framing only
 
-  std::string page = std::string("%%Page: 0 0\n") + kPortraitFrame;
   EXPECT_EQ(WrittenText([&](FILE* f) { document.WritePostScript(f); }),
-            page + "probe 1\nprobe 2\nprobe 6\nprobe 3\nprobe 5\nshowpage\n" + page + "showpage\n");
+            std::string("%%Page: 1 1\n") + kPortraitFrame +
+                "probe 1\nprobe 11\nprobe 21\nprobe 22\nprobe 12\nprobe 2\n"
+                "probe 6\nprobe 3\nprobe 5\nshowpage\n"
+                "%%Page: 2 2\n" + kPortraitFrame + "showpage\n");
   EXPECT_EQ(WrittenText([&](FILE* f) { layerless->WritePostScript(f); }), "");
   first->pageTemplate = nullptr;
+  delete templateGroup;
+  delete innerGroup;
+  for (DrawObject* o : {outer[0], outer[2], inner[0], inner[1]}) delete o;
 }
 
-TEST_F(PostScriptTest, OverlayObjectsPrintAndOnlyActiveOnesStayShown) {
+// Only what the page shows prints: an overlay page that is not shown prints
+// nothing, a shown one prints in its place in the display list, and no
+// object's flag changes.
+TEST_F(PostScriptTest, OnlyShownOverlayPagesPrint) {
   TavoPage page;
   page.overlays = new TavoOverlayList;
   Probe* inactiveObject = new Probe(7);
@@ -221,16 +248,15 @@ TEST_F(PostScriptTest, OverlayObjectsPrintAndOnlyActiveOnesStayShown) {
   TavoOverlay* active = new TavoOverlay(1);
   inactive->Layer(0)->Add(inactiveObject);
   active->Layer(0)->Add(activeObject);
-  active->active = 1;
   page.overlays->Append(inactive);
   page.overlays->Append(active);
   inactiveObject->Hide();
-  activeObject->Hide();  // shown by the printing and left so
   page.displayList->InsertOverlays(page.overlays);
+  active->active = 1;  // shown: its objects are visible
   page.AddObject(page.CurrentLayer(), new Probe(9));
 
   EXPECT_EQ(WrittenText([&](FILE* f) { page.WritePostScript(f); }),
-            std::string("%%Page: 0 0\n") + kPortraitFrame + "probe 7\nprobe 8\nprobe 9\nshowpage\n");
+            std::string("%%Page: 1 1\n") + kPortraitFrame + "probe 8\nprobe 9\nshowpage\n");
   EXPECT_EQ(inactiveObject->visible, 0);
   EXPECT_EQ(activeObject->visible, 1);
 }
@@ -263,7 +289,7 @@ TEST_F(PostScriptTest, WholeFileOfARectangleDocument) {
     WritePostScriptProlog(f);
     document.WritePostScript(f);
   });
-  EXPECT_EQ(text, std::string(kProlog) + "%%Page: 0 0\n" + kPortraitFrame +
+  EXPECT_EQ(text, std::string(kProlog) + "%%Page: 1 1\n" + kPortraitFrame +
                       "[] 0 setdash\n"
                       "newpath 10 822 moveto c3 0 -40 rlineto 30 0 rlineto 0 40 rlineto "
                       "closepath fill\n"

@@ -184,6 +184,8 @@ TEST(GroupTest, CloneCopiesMembersWithTheirPositions) {
   delete rectCopy;
 }
 
+// The count is that of the member elements, so that the group reads back
+// with the count it writes.
 TEST(GroupTest, WriteSkipsWhatItsMembersSkip) {
   FilledRect flat(10, 10, 0, 20, 1, -1);
   FilledRect rect(10, 10, 20, 20, 1, -1);
@@ -193,7 +195,7 @@ TEST(GroupTest, WriteSkipsWhatItsMembersSkip) {
   DrawObject* list[2] = {&flat, &inner};
   GroupObject group(list, 2, -1);
   const std::string element =
-      "<GROUP count=2>\n<GROUP count=1>\n"
+      "<GROUP count=1>\n<GROUP count=1>\n"
       "<FILLEDRECT x=10 y=10 width=20 height=20 fcolor=1 position=3></FILLEDRECT>\n"
       "</GROUP>\n</GROUP>\n";
   EXPECT_EQ(WrittenText([&](FILE* f) { group.Write(f); }), element);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "document/PaperGlobals.h"
 #include "objects/DrawContext.h"
 #include "receiver/MessageRecord.h"
 #include "receiver/Palette.h"
@@ -144,7 +145,14 @@ TEST_F(CharTest, ElementPostScriptAndRecord) {
       "<CHAR x=10 y=-20 size=12.500000 fcolor=5 font=Courier char=q position=6></CHAR>\n";
   EXPECT_EQ(WrittenText([&](FILE* f) { c.Write(f); }), element);
   EXPECT_EQ(WrittenText([&](FILE* f) { c.WriteTemplate(f); }), element);
-  EXPECT_EQ(WrittenText([&](FILE* f) { c.WritePostScript(f); }), "\n");
+  // Printed like a one-letter text, its y from the top of the paper.
+  PaperHeight = 842;
+  EXPECT_EQ(WrittenText([&](FILE* f) { c.WritePostScript(f); }),
+            "/Courier /QPLCourier QPLvec ReEncode\n"
+            "/QPLCourier findfont 12 scalefont setfont newpath c5 10 862 moveto (q) show stroke\n");
+  Char paren(1, 2, 0, ')', 10.0f, 0, "Courier", 17, 4, 1.0f);
+  EXPECT_NE(WrittenText([&](FILE* f) { paren.WritePostScript(f); }).find("moveto (\\)) show"),
+            std::string::npos);
 
   int length = 0;
   std::unique_ptr<MessageRecord> record(c.Encode(9, &length));

@@ -1,11 +1,14 @@
 #include "text/Char.h"
 
 #include "objects/BoxShape.h"
+#include "document/PaperGlobals.h"
+#include "document/TagEscapes.h"
 #include "objects/EncodeRecord.h"
 #include "objects/Handles.h"
 #include "objects/Zoom.h"
 #include "receiver/Palette.h"
 #include "text/FontCache.h"
+#include "text/PostScriptCharacters.h"
 #include "text/TextDraw.h"
 
 namespace {
@@ -86,13 +89,21 @@ void Char::DrawHandles(float zoom) {
 }
 
 void Char::Write(FILE* out) {
-  std::fprintf(out, "<CHAR x=%d y=%d size=%f fcolor=%d font=%s char=%c position=%d></CHAR>\n", x,
-               y, size, fcolor, font.c_str(), character, position);
+  std::fprintf(out, "<CHAR x=%d y=%d size=%f fcolor=%d font=", x, y, size, fcolor);
+  WritePlainValue(out, font.c_str());
+  std::fprintf(out, " char=%c position=%d></CHAR>\n", CharacterValue(character), position);
 }
 
 void Char::WriteTemplate(FILE* out) { Write(out); }
 
-void Char::WritePostScript(FILE* out) { std::fputc('\n', out); }
+// Printed as a text of one letter, so that what the page shows reaches
+// paper.
+void Char::WritePostScript(FILE* out) {
+  WritePostScriptShowStart(out, font.c_str(), TruncToInt(size), fcolor, x,
+                           static_cast<long long>(PaperHeight) - y);
+  WritePostScriptCharacter(out, character);
+  std::fputs(") show stroke\n", out);
+}
 
 MessageRecord* Char::Encode(int page, int* length) {
   MessageRecord* record =

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "document/TagEscapes.h"
 #include "objects/EncodeRecord.h"
 #include "objects/Handles.h"
 #include "objects/PageFraction.h"
@@ -94,10 +95,12 @@ void Formel::DrawHandles(float zoom) {
 }
 
 void Formel::Write(FILE* out) {
-  std::fprintf(out,
-               "<FORMEL x=%d y=%d width=%d height=%d fcolor=%d formel=\"%s\" size=%f font=%s "
-               "position=%d></FORMEL>\n",
-               x, y, width, height, fcolor, formel.c_str(), size, font.c_str(), position);
+  std::fprintf(out, "<FORMEL x=%d y=%d width=%d height=%d fcolor=%d formel=\"", x, y, width, height,
+               fcolor);
+  WriteQuotedValue(out, formel.c_str());
+  std::fprintf(out, "\" size=%f font=", size);
+  WritePlainValue(out, font.c_str());
+  std::fprintf(out, " position=%d></FORMEL>\n", position);
 }
 
 void Formel::WriteTemplate(FILE* out) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document/PaperGlobals.h"
+#include "document/TagEscapes.h"
 #include "objects/BoxShape.h"
 #include "objects/DrawContext.h"
 #include "objects/EncodeRecord.h"
@@ -10,6 +11,7 @@
 #include "objects/Zoom.h"
 #include "receiver/Palette.h"
 #include "text/FontCache.h"
+#include "text/PostScriptCharacters.h"
 #include "text/TextBlock.h"
 #include "text/TextDraw.h"
 
@@ -19,30 +21,6 @@ constexpr size_t kRecordLength = 140;
 constexpr size_t kFontField = 64;
 constexpr float kSmallestSwappedSize = 10.0f;
 
-// The octal codes of the accented letters: the re-encoding vector's codes
-// for 14 of them, the standard encoding's places for the last three.
-const char* AccentCode(unsigned char c) {
-  switch (c) {
-    case 0xC4: return "\\321";
-    case 0xD6: return "\\322";
-    case 0xDC: return "\\323";
-    case 0xE0: return "\\324";
-    case 0xE2: return "\\325";
-    case 0xE4: return "\\326";
-    case 0xE7: return "\\327";
-    case 0xE8: return "\\331";
-    case 0xE9: return "\\330";
-    case 0xEA: return "\\332";
-    case 0xF1: return "\\333";
-    case 0xF4: return "\\334";
-    case 0xF6: return "\\335";
-    case 0xFC: return "\\336";
-    case 0xDF: return "\\373";
-    case 0xD8: return "\\351";
-    case 0xF8: return "\\371";
-    default: return nullptr;
-  }
-}
 
 int Scaled(long long v, float zoom) { return TruncToInt(static_cast<float>(v) * zoom); }
 
@@ -197,12 +175,10 @@ StateRecord* TextItem::SwapState(StateRecord* state) {
 
 void TextItem::Write(FILE* out) {
   if (!text) return;
-  std::fprintf(out, "<TEXTITEM x=%d y=%d offx=%d offy=%d line=%d font=%s size=%f ccolor=%d>\n",
-               x, y, offx, offy, line, font.c_str(), size, fcolor);
-  for (char c : *text) {
-    if (c == '<') std::fputc('\\', out);
-    std::fputc(c, out);
-  }
+  std::fprintf(out, "<TEXTITEM x=%d y=%d offx=%d offy=%d line=%d font=", x, y, offx, offy, line);
+  WritePlainValue(out, font.c_str());
+  std::fprintf(out, " size=%f ccolor=%d>\n", size, fcolor);
+  WriteTagContent(out, *text);
   std::fputs("\n</TEXTITEM>\n", out);
 }
 
@@ -213,24 +189,14 @@ void TextItem::WritePostScript(FILE* out) {
   const char* name = font.c_str();
   long long left = static_cast<long long>(x) + offx;
   long long base = static_cast<long long>(PaperHeight) - y - offy;
-  std::fprintf(out, "/%s /QPL%s QPLvec ReEncode\n", name, name);
-  std::fprintf(out, "/QPL%s findfont %d scalefont setfont newpath c%d %lld %lld moveto (", name,
-               TruncToInt(size), fcolor, left, base);
+  WritePostScriptShowStart(out, name, TruncToInt(size), fcolor, left, base);
   long long feeds = 0;
   for (char c : *text) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (c == '(' || c == ')') {
-      std::fputc('\\', out);
-      std::fputc(c, out);
-    } else if (c == '\\') {
-      std::fputs("\\\\", out);
-    } else if (c == '\n') {
+    if (c == '\n') {
       feeds++;
       std::fprintf(out, ") show %lld %lld moveto (", left, base - feeds * lineHeight);
-    } else if (const char* code = AccentCode(byte)) {
-      std::fputs(code, out);
     } else {
-      std::fputc(c, out);
+      WritePostScriptCharacter(out, c);
     }
   }
   std::fputs(") show stroke\n", out);

@@ -21,6 +21,7 @@
 #include "document/TavoPageList.h"
 #include "document/Template.h"
 #include "objects/DrawObject.h"
+#include "tests/fuzz/FuzzDocuments.h"
 
 namespace {
 
@@ -34,53 +35,6 @@ void WritePageFile(const char* name, const char* text) {
   }
 }
 
-// Takes the objects out of a layer and destroys the layer.
-void TakeLayer(TavoDrawList* layer, std::vector<DrawObject*>* objects) {
-  if (!layer) return;
-  layer->ForEach([objects](void* o) { objects->push_back(static_cast<DrawObject*>(o)); });
-  while (layer->Head()) layer->Delete(0);
-  delete layer;
-}
-
-// Destroys the objects, each once, every group before its members.
-void Destroy(std::vector<DrawObject*> objects) {
-  for (size_t i = 0; i < objects.size(); i++)
-    if (DrawObject* const* members = GroupMembers(objects[i]))
-      for (; *members; ++members) objects.push_back(*members);
-  std::unordered_set<DrawObject*> done;
-  for (DrawObject* o : objects)
-    if (done.insert(o).second) delete o;
-}
-
-// The document keeps its objects for the life of the program; the fuzzer
-// releases everything it read after each input.
-void Release(TavoPageList* document) {
-  std::vector<DrawObject*> objects;
-  while (document->Head()) {
-    TavoPage* page = static_cast<TavoPage*>(document->Delete(0));
-    while (page->Head()) TakeLayer(static_cast<TavoDrawList*>(page->Delete(0)), &objects);
-    if (TavoOverlayList* overlays = page->overlays) {
-      while (overlays->Head()) {
-        TavoOverlay* overlay = static_cast<TavoOverlay*>(overlays->Delete(0));
-        while (overlay->Head()) TakeLayer(static_cast<TavoDrawList*>(overlay->Delete(0)), &objects);
-        delete overlay;
-      }
-      delete overlays;
-      page->overlays = nullptr;
-    }
-    delete page;
-  }
-  for (Template* t = document->templates->first; t;) {
-    for (DisplayNode* n = t->first; n; n = n->next) objects.push_back(n->object);
-    Template* next = t->next;
-    delete t;
-    t = next;
-  }
-  document->templates->first = nullptr;
-  Destroy(objects);
-  delete document;
-}
-
 void ThroughTheFactory(TagNode* root) {
   for (TagNode* node = root; node;) {
     if (DrawObject* object = CreateObject(node, 1024, directory.c_str())) {
@@ -90,7 +44,7 @@ void ThroughTheFactory(TagNode* root) {
       object->GetBBox(&x1, &y1, &x2, &y2);
       object->Contains(x1, y2);
       object->Move(7, -7);
-      Destroy({object});
+      DestroyObjects({object});
     }
     if (node->firstChild) {
       node = node->firstChild;
@@ -129,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TavoPageList* document = new TavoPageList;
   document->ReadFrom(file.root, directory.c_str());
   document->Write(sink);
-  Release(document);
+  ReleaseDocument(document);
   ThroughTheFactory(file.root);
   return 0;
 }

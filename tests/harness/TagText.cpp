@@ -1,7 +1,9 @@
 #include "tests/harness/TagText.h"
 
 #include "document/ObjectFactory.h"
+#include "document/TavoPageList.h"
 #include "objects/DrawObject.h"
+#include "tests/harness/DrawTarget.h"
 
 std::unique_ptr<TagFile> ParseTags(const std::string& text) {
   return std::make_unique<TagFile>("test", text.data(), text.size());
@@ -14,4 +16,15 @@ std::unique_ptr<DrawObject> ObjectFromText(const std::string& text, int flip,
   std::unique_ptr<TagFile> file = ParseTags("<LAYER>\n" + text + "\n</LAYER>\n");
   if (!file->root || !file->root->firstChild) return nullptr;
   return std::unique_ptr<DrawObject>(CreateObject(file->root->firstChild, flip, directory));
+}
+
+std::string WrittenTags(TavoObject* object) {
+  return WrittenText([object](FILE* out) { object->Write(out); });
+}
+
+std::unique_ptr<TavoPageList> DocumentFromText(const std::string& text) {
+  auto document = std::make_unique<TavoPageList>();
+  std::unique_ptr<TagFile> file = ParseTags(text);
+  if (file->root) document->ReadFrom(file->root, "./");
+  return document;
 }

@@ -7,6 +7,8 @@
 #include "document/TagFile.h"
 
 class DrawObject;
+class TavoObject;
+class TavoPageList;
 
 std::unique_ptr<TagFile> ParseTags(const std::string& text);
 
@@ -14,3 +16,10 @@ std::unique_ptr<TagFile> ParseTags(const std::string& text);
 // the child of a layer (null when it makes none); the caller owns it.
 std::unique_ptr<DrawObject> ObjectFromText(const std::string& text, int flip,
                                            const char* directory = nullptr);
+
+// The text that the object's Write produces.
+std::string WrittenTags(TavoObject* object);
+
+// A document read from the text of its root element, its files named
+// relative to "./".
+std::unique_ptr<TavoPageList> DocumentFromText(const std::string& text);

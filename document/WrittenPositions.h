@@ -1,0 +1,13 @@
+// The positions that a page's file gives its objects.
+#pragma once
+
+class TavoPage;
+
+// Numbers the objects that the page writes with a position attribute 1, 2,
+// 3 ... in display order, with no gaps: reading the file places them in
+// that order and numbering the result again gives the same numbers, so a
+// document written, read and written again comes out the same. Objects
+// written without a position (groups, arrows) and objects not written at
+// all (taken out of their layer, or of zero size) keep their place with
+// the number of the written object below them.
+void NumberWrittenPositions(TavoPage* page);

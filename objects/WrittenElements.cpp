@@ -1,0 +1,46 @@
+#include "objects/WrittenElements.h"
+
+#include "objects/DrawObject.h"
+
+bool WritesElement(DrawObject* object) {
+  switch (object->GetType()) {
+    case TYPE_FILLED_RECT:
+    case TYPE_OUTLINE_RECT:
+    case TYPE_FILLED_CIRC:
+    case TYPE_OUTLINE_CIRC:
+      return object->width != 0 && object->height != 0;
+    case TYPE_LINE:
+      return object->width != 0 || object->height != 0;
+    case TYPE_ARROW:
+    case TYPE_FREEHAND:
+    case TYPE_POLYLINES:
+    case TYPE_FILLED_POLY:
+    case TYPE_IMAGE:
+    case TYPE_TEXT:
+    case TYPE_CHAR:
+    case TYPE_FORMEL:
+    case TYPE_POINTER:
+    case TYPE_GROUP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool WritesPosition(DrawObject* object) {
+  switch (object->GetType()) {
+    case TYPE_ARROW:
+    case TYPE_POINTER:
+    case TYPE_GROUP:
+      return false;
+    default:
+      return WritesElement(object);
+  }
+}
+
+int WrittenMemberCount(DrawObject* const* members, int count) {
+  int written = 0;
+  for (int i = 0; i < count; i++)
+    if (members[i] && WritesElement(members[i])) ++written;
+  return written;
+}

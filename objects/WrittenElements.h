@@ -1,0 +1,15 @@
+// What an object's element in a document file holds, as its Write decides.
+#pragma once
+
+class DrawObject;
+
+// False for the objects that Write skips: rectangles and ellipses of zero
+// width or height, lines of zero length, and objects without an element.
+bool WritesElement(DrawObject* object);
+
+// True when the element carries a position attribute (groups, arrows and
+// the telepointer write none).
+bool WritesPosition(DrawObject* object);
+
+// The members of a group that its element holds: the count it writes.
+int WrittenMemberCount(DrawObject* const* members, int count);

@@ -1,0 +1,59 @@
+#include "tests/fuzz/FuzzDocuments.h"
+
+#include <unordered_set>
+
+#include "document/GroupMembers.h"
+#include "document/TavoOverlay.h"
+#include "document/TavoPage.h"
+#include "document/TavoPageList.h"
+#include "document/Template.h"
+#include "objects/DrawObject.h"
+
+namespace {
+
+// Takes the objects out of a layer and destroys the layer.
+void TakeLayer(TavoDrawList* layer, std::vector<DrawObject*>* objects) {
+  if (!layer) return;
+  layer->ForEach([objects](void* o) { objects->push_back(static_cast<DrawObject*>(o)); });
+  while (layer->Head()) layer->Delete(0);
+  delete layer;
+}
+
+}  // namespace
+
+void DestroyObjects(std::vector<DrawObject*> objects) {
+  for (size_t i = 0; i < objects.size(); i++)
+    if (DrawObject* const* members = GroupMembers(objects[i]))
+      for (; *members; ++members) objects.push_back(*members);
+  std::unordered_set<DrawObject*> done;
+  for (DrawObject* o : objects)
+    if (done.insert(o).second) delete o;
+}
+
+void ReleaseDocument(TavoPageList* document) {
+  std::vector<DrawObject*> objects;
+  while (document->Head()) {
+    TavoPage* page = static_cast<TavoPage*>(document->Delete(0));
+    while (page->Head()) TakeLayer(static_cast<TavoDrawList*>(page->Delete(0)), &objects);
+    if (TavoOverlayList* overlays = page->overlays) {
+      while (overlays->Head()) {
+        TavoOverlay* overlay = static_cast<TavoOverlay*>(overlays->Delete(0));
+        while (overlay->Head()) TakeLayer(static_cast<TavoDrawList*>(overlay->Delete(0)), &objects);
+        delete overlay;
+      }
+      delete overlays;
+      page->overlays = nullptr;
+    }
+    delete page;
+  }
+  for (Template* t = document->templates->first; t;) {
+    for (DisplayNode* n = t->first; n; n = n->next) objects.push_back(n->object);
+    Template* next = t->next;
+    delete t;
+    t = next;
+  }
+  document->templates->first = nullptr;
+  DestroyObjects(objects);
+  delete document;
+}
+

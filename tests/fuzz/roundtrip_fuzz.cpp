@@ -1,0 +1,265 @@
+// Builds a document from the input (templates, pages on them, layers,
+// overlay pages, every kind of object, groups as the receiver builds them,
+// texts, formula sources, page names and fonts of arbitrary bytes but NUL),
+// writes it, reads the file back and writes it again: both files must be
+// the same.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "document/TagFile.h"
+#include "document/TavoOverlay.h"
+#include "document/TavoPage.h"
+#include "document/TavoPageList.h"
+#include "document/Template.h"
+#include "objects/Arrow.h"
+#include "objects/FilledCirc.h"
+#include "objects/FilledPoly.h"
+#include "objects/FilledRect.h"
+#include "objects/FreeHand.h"
+#include "objects/GroupObject.h"
+#include "objects/ImageObj.h"
+#include "objects/Line.h"
+#include "objects/OutLineCirc.h"
+#include "objects/OutLineRect.h"
+#include "objects/PolyLines.h"
+#include "tests/fuzz/FuzzDocuments.h"
+#include "text/Char.h"
+#include "text/Formel.h"
+#include "text/Text.h"
+#include "text/TextItem.h"
+
+namespace {
+
+class Builder {
+ public:
+  explicit Builder(FuzzedDataProvider* in) : in_(*in) {}
+
+  // Any bytes but NUL, which no file can carry (the reader reads it as a
+  // blank).
+  std::string Bytes(size_t most) {
+    std::string s = in_.ConsumeRandomLengthString(most);
+    for (char& c : s)
+      if (c == '\0') c = ' ';
+    return s;
+  }
+  int Int() { return in_.ConsumeIntegralInRange<int>(-3000, 3000); }
+  int Colour() { return in_.ConsumeIntegralInRange<int>(0, 23); }
+  int Style() { return in_.ConsumeIntegralInRange<int>(0, 5); }
+  int Width() { return in_.ConsumeIntegralInRange<int>(0, 20); }
+  float Size() { return in_.ConsumeFloatingPointInRange<float>(1.0f, 200.0f); }
+  std::string Font() {
+    static const char* const fonts[] = {"Times-Roman", "Helvetica", "Courier-Bold"};
+    if (in_.ConsumeBool()) return fonts[in_.ConsumeIntegralInRange<int>(0, 2)];
+    return Bytes(12);
+  }
+
+  XPoint* Points(int* count) {
+    *count = in_.ConsumeIntegralInRange<int>(0, 6);
+    XPoint* points = new XPoint[*count > 0 ? *count : 1];
+    for (int i = 0; i < *count; i++)
+      points[i] = {static_cast<short>(Int()), static_cast<short>(Int())};
+    return points;
+  }
+
+  TextItem* Items(int x, int y) {
+    TextItem* first = nullptr;
+    TextItem* last = nullptr;
+    const int n = in_.ConsumeIntegralInRange<int>(1, 3);
+    for (int i = 0; i < n; i++) {
+      std::string text = Bytes(40);
+      std::string font = Font();
+      TextItem* item = new TextItem(x, y, Int(), Int(), in_.ConsumeIntegralInRange<int>(0, 5),
+                                    Colour(), text.c_str(), static_cast<int>(text.size()), Size(),
+                                    font.c_str(), -1, -1, 1.0f);
+      item->prev = last;
+      (last ? last->next : first) = item;
+      last = item;
+    }
+    return first;
+  }
+
+  // One object that is not a group; null when the input has run out.
+  DrawObject* Shape() {
+    const int x = Int(), y = Int(), w = Int(), h = Int();
+    int count;
+    switch (in_.ConsumeIntegralInRange<int>(0, 12)) {
+      case 0: return new FilledRect(x, y, w, h, Colour(), -1);
+      case 1: return new OutLineRect(x, y, w, h, Colour(), Width(), Style(), -1);
+      case 2: return new FilledCirc(x, y, w, h, Colour(), -1);
+      case 3: return new OutLineCirc(x, y, w, h, Colour(), Width(), Style(), -1);
+      case 4:
+        return new Line(x, y, w, h, in_.ConsumeIntegralInRange<int>(0, 1), Colour(), Width(),
+                        Style(), in_.ConsumeIntegralInRange<int>(0, 3),
+                        in_.ConsumeIntegralInRange<int>(0, 1), -1, 0, 0);
+      case 5:
+        return new Arrow(x, y, w, h, in_.ConsumeIntegralInRange<int>(0, 1), Colour(), Width(), 0,
+                         in_.ConsumeIntegralInRange<int>(0, 1), -1);
+      case 6: {
+        XPoint* points = Points(&count);
+        short minX = count ? points[0].x : 0, minY = count ? points[0].y : 0;
+        for (int i = 0; i < count; i++) {
+          minX = std::min(minX, points[i].x);
+          minY = std::min(minY, points[i].y);
+        }
+        // A stroke's corner is its smallest point, as the reader makes it.
+        return new FreeHand(count ? minX : x, count ? minY : y, w, h, Colour(), Width(), points,
+                            count, -1);
+      }
+      case 7: {
+        XPoint* points = Points(&count);
+        return new PolyLines(x, y, w, h, Colour(), Width(), Style(), points, count, -1);
+      }
+      case 8: {
+        XPoint* points = Points(&count);
+        return new FilledPoly(x, y, w, h, Colour(), points, count, -1);
+      }
+      case 9: {
+        std::string name = "missing/" + Bytes(6) + ".gif";
+        return new ImageObj(name.c_str(), x, y, -1, w, h, 1.0f);
+      }
+      case 10: return new Text(x, y, 0, 0, Items(x, y), 0, -1, 1.0f);
+      case 11: {
+        std::string font = Font();
+        char c = static_cast<char>(in_.ConsumeIntegral<uint8_t>());
+        return new Char(x, y, Colour(), c, Size(), 0, font.c_str(), -1, 0, 1.0f);
+      }
+      default: {
+        std::string source = Bytes(60), font = Font();
+        return new Formel(x, y, 0, 0, Colour(), source.c_str(), Size(), font.c_str(), -1);
+      }
+    }
+  }
+
+  // Objects of one layer as the receiver makes them: each object goes into
+  // the layer and the display list, and a group of some of the layer's
+  // objects (groups among them) joins them there.
+  void FillLayer(TavoPage* page, TavoDrawList* layer, bool hidden) {
+    std::vector<DrawObject*> loose;
+    const int n = in_.ConsumeIntegralInRange<int>(0, 8);
+    for (int i = 0; i < n && in_.remaining_bytes(); i++) {
+      if (loose.size() >= 2 && in_.ConsumeIntegralInRange<int>(0, 3) == 0) {
+        const size_t take = in_.ConsumeIntegralInRange<size_t>(1, loose.size());
+        std::vector<DrawObject*> members(loose.end() - static_cast<long>(take), loose.end());
+        loose.resize(loose.size() - take);
+        GroupObject* group =
+            new GroupObject(members.data(), static_cast<int>(members.size()), -1);
+        Add(page, layer, group, hidden);
+        loose.push_back(group);
+        continue;
+      }
+      DrawObject* object = Shape();
+      Add(page, layer, object, hidden);
+      loose.push_back(object);
+    }
+    // Restacking: the display order need not be the order of the layer.
+    for (int moves = in_.ConsumeIntegralInRange<int>(0, 3); moves > 0 && !loose.empty(); moves--) {
+      DrawObject* moved = loose[in_.ConsumeIntegralInRange<size_t>(0, loose.size() - 1)];
+      if (in_.ConsumeBool()) page->ToTop(moved);
+      else page->ToBottom(moved);
+    }
+  }
+
+  void Add(TavoPage* page, TavoDrawList* layer, DrawObject* object, bool hidden) {
+    page->AddObject(layer, object);
+    if (hidden) object->Hide();
+  }
+
+  Template* MakeTemplate() {
+    Template* t = new Template;
+    const int n = in_.ConsumeIntegralInRange<int>(0, 4);
+    for (int i = 0; i < n && in_.remaining_bytes(); i++) {
+      DrawObject* object = Shape();
+      object->position = Int();  // template items keep what they hold
+      if (in_.ConsumeBool()) {
+        DrawObject* second = Shape();
+        second->position = Int();
+        DrawObject* members[] = {object, second};
+        object = new GroupObject(members, 2, -1);
+      }
+      t->AddItem(object);
+    }
+    return t;
+  }
+
+  TavoPageList* Document() {
+    TavoPageList* document = new TavoPageList;
+    delete static_cast<TavoPage*>(document->Delete(0));
+    const int templates = in_.ConsumeIntegralInRange<int>(0, 2);
+    for (int i = 0; i < templates; i++) document->templates->Add(MakeTemplate());
+    const int pages = in_.ConsumeIntegralInRange<int>(1, 3);
+    for (int p = 0; p < pages; p++) {
+      std::string name = Bytes(20);
+      TavoPage* page = new TavoPage(name.c_str(), Colour());
+      if (int which = in_.ConsumeIntegralInRange<int>(0, templates))
+        page->pageTemplate = TemplateAt(document, which - 1);
+      for (int layers = in_.ConsumeIntegralInRange<int>(0, 1); layers > 0; layers--)
+        page->Append(new TavoDrawList);
+      for (int l = 0; l < page->Count(); l++) FillLayer(page, page->Layer(l), false);
+      if (in_.ConsumeBool()) {
+        page->overlays = new TavoOverlayList;
+        for (int o = in_.ConsumeIntegralInRange<int>(1, 2); o > 0; o--) {
+          TavoOverlay* overlay = new TavoOverlay(in_.ConsumeBool() ? 1 : 0);
+          page->overlays->Append(overlay);
+          FillLayer(page, overlay->Layer(0), true);
+        }
+      }
+      document->Append(page);
+    }
+    return document;
+  }
+
+ private:
+  static Template* TemplateAt(TavoPageList* document, int n) {
+    Template* t = document->templates->first;
+    while (t && n-- > 0) t = t->next;
+    return t;
+  }
+
+  FuzzedDataProvider& in_;
+};
+
+std::string Written(TavoPageList* document) {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* out = open_memstream(&text, &size);
+  if (!out) abort();
+  document->Write(out);
+  fclose(out);
+  std::string written(text, size);
+  free(text);
+  return written;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The reader's diagnostics go to standard output; standard error stays for
+  // the fuzzer's own reports.
+  if (!freopen("/dev/null", "w", stdout)) return 0;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider in(data, size);
+  Builder builder(&in);
+  TavoPageList* document = builder.Document();
+  const std::string first = Written(document);
+
+  TagFile file("roundtrip", first.data(), first.size());
+  TavoPageList* read = new TavoPageList;
+  if (file.root) read->ReadFrom(file.root, "./");
+  const std::string second = Written(read);
+  if (first != second) {
+    fprintf(stderr, "written:\n%s\nread and written again:\n%s\n", first.c_str(), second.c_str());
+    abort();
+  }
+  ReleaseDocument(read);
+  ReleaseDocument(document);
+  return 0;
+}

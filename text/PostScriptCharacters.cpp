@@ -1,0 +1,48 @@
+#include "text/PostScriptCharacters.h"
+
+namespace {
+
+// The octal codes of the accented letters: the re-encoding vector's codes
+// for 14 of them, the standard encoding's places for the last three.
+const char* AccentCode(unsigned char c) {
+  switch (c) {
+    case 0xC4: return "\\321";
+    case 0xD6: return "\\322";
+    case 0xDC: return "\\323";
+    case 0xE0: return "\\324";
+    case 0xE2: return "\\325";
+    case 0xE4: return "\\326";
+    case 0xE7: return "\\327";
+    case 0xE8: return "\\331";
+    case 0xE9: return "\\330";
+    case 0xEA: return "\\332";
+    case 0xF1: return "\\333";
+    case 0xF4: return "\\334";
+    case 0xF6: return "\\335";
+    case 0xFC: return "\\336";
+    case 0xDF: return "\\373";
+    case 0xD8: return "\\351";
+    case 0xF8: return "\\371";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void WritePostScriptCharacter(FILE* out, char c) {
+  if (c == '(' || c == ')' || c == '\\') {
+    std::fputc('\\', out);
+    std::fputc(c, out);
+  } else if (const char* code = AccentCode(static_cast<unsigned char>(c))) {
+    std::fputs(code, out);
+  } else {
+    std::fputc(c, out);
+  }
+}
+
+void WritePostScriptShowStart(FILE* out, const char* font, int size, int colour, long long x,
+                              long long y) {
+  std::fprintf(out, "/%s /QPL%s QPLvec ReEncode\n", font, font);
+  std::fprintf(out, "/QPL%s findfont %d scalefont setfont newpath c%d %lld %lld moveto (", font,
+               size, colour, x, y);
+}
