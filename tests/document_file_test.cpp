@@ -67,6 +67,14 @@ const char kDocument[] =
     "</PAGE>\n"
     "</DOC>\n";
 
+// A document read from the text of its root element.
+std::unique_ptr<TavoPageList> ReadDocument(const std::string& text) {
+  auto document = std::make_unique<TavoPageList>();
+  std::unique_ptr<TagFile> file = ParseTags(text);
+  if (file->root) document->ReadFrom(file->root, "./");
+  return document;
+}
+
 std::vector<DrawObject*> Stack(const TavoPage* page) {
   std::vector<DrawObject*> objects;
   for (DisplayNode* n = page->displayList->first; n; n = n->next) objects.push_back(n->object);
