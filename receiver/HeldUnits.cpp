@@ -1,0 +1,42 @@
+#include "receiver/HeldUnits.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+// What a held unit costs besides its bytes: its vector and deque slot.
+constexpr size_t kUnitOverhead = 64;
+}  // namespace
+
+HeldUnits TheHeldUnits(64u << 20);
+
+HeldUnits::HeldUnits(size_t limit) : limit_(limit) {}
+
+void HeldUnits::Begin() { holding_ = true; }
+
+void HeldUnits::Hold(const unsigned char* data, size_t length) {
+  const size_t cost = length + kUnitOverhead;
+  if (cost > limit_ - bytes_ || cost < length) {
+    if (!dropped_)
+      std::fprintf(stderr,
+                   "tavo: %zu bytes of data units wait for the template question; further "
+                   "units are dropped\n",
+                   bytes_);
+    dropped_ = true;
+    return;
+  }
+  units_.emplace_back(data, data + length);
+  bytes_ += cost;
+}
+
+void HeldUnits::Finish(void (*dispatch)(const unsigned char* data, size_t length)) {
+  holding_ = false;
+  dropped_ = false;
+  while (!units_.empty()) {
+    std::vector<unsigned char> unit = std::move(units_.front());
+    units_.pop_front();
+    bytes_ -= unit.size() + kUnitOverhead;
+    // A null block for an empty unit is still a unit: the dispatcher drops it.
+    dispatch(unit.data(), unit.size());
+  }
+}
