@@ -16,7 +16,9 @@ void HeldUnits::Begin() { holding_ = true; }
 
 void HeldUnits::Hold(const unsigned char* data, size_t length) {
   const size_t cost = length + kUnitOverhead;
-  if (cost > limit_ - bytes_ || cost < length) {
+  // Once one is dropped, so are all after it: the held ones stay a run
+  // without gaps.
+  if (dropped_ || cost > limit_ - bytes_ || cost < length) {
     if (!dropped_)
       std::fprintf(stderr,
                    "tavo: %zu bytes of data units wait for the template question; further "

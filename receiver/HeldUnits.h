@@ -17,9 +17,9 @@ class HeldUnits {
 
   // From now on DispatchMessage holds what arrives.
   void Begin();
-  // Copies the unit to the end of the queue. Past the limit the unit is
-  // dropped, never one already held; the first drop of a wait says so in
-  // one line on standard error.
+  // Copies the unit to the end of the queue. Past the limit this unit and
+  // every later one of the wait are dropped, never one already held; the
+  // first drop says so in one line on standard error.
   void Hold(const unsigned char* data, size_t length);
   // Stops holding and hands every held unit, in order, to `dispatch`. A
   // unit that begins another insertion holds again; what arrives then
