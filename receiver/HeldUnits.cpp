@@ -34,11 +34,17 @@ void HeldUnits::Hold(const unsigned char* data, size_t length) {
 void HeldUnits::Finish(void (*dispatch)(const unsigned char* data, size_t length)) {
   holding_ = false;
   dropped_ = false;
+  // An insertion dispatched from the queue ends here: the loop below goes
+  // on with what it held, so a run of insertions never nests deeper.
+  if (draining_) return;
+  draining_ = true;
   while (!units_.empty()) {
     std::vector<unsigned char> unit = std::move(units_.front());
     units_.pop_front();
     bytes_ -= unit.size() + kUnitOverhead;
-    // A null block for an empty unit is still a unit: the dispatcher drops it.
+    holding_ = false;
     dispatch(unit.data(), unit.size());
   }
+  draining_ = false;
+  holding_ = false;
 }

@@ -23,7 +23,8 @@ class HeldUnits {
   void Hold(const unsigned char* data, size_t length);
   // Stops holding and hands every held unit, in order, to `dispatch`. A
   // unit that begins another insertion holds again; what arrives then
-  // joins the end of the queue, and that insertion's Finish dispatches it.
+  // joins the end of the queue, and this loop dispatches it in turn (that
+  // insertion's own Finish only stops its holding).
   void Finish(void (*dispatch)(const unsigned char* data, size_t length));
 
  private:
@@ -32,6 +33,7 @@ class HeldUnits {
   size_t bytes_ = 0;
   bool holding_ = false;
   bool dropped_ = false;
+  bool draining_ = false;
 };
 
 // The receiver's queue: 64 MiB.

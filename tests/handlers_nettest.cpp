@@ -2,7 +2,12 @@
 // the real program and the daemon stand-in, read back from the window.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <functional>
 #include <string>
@@ -140,13 +145,16 @@ TEST_F(PresenterSession, DocumentStrokesTextAndZoom) {
   ASSERT_TRUE(WaitCount(90, 760, 300, 60, black, 100));
 
   // Zoom 50%: the rectangle is drawn at half its place and size.
-  ASSERT_TRUE(ZoomTo("50", [&] { return WaitPixel(200, 150, white) && WaitPixel(100, 75, blue, 1000); }));
+  ASSERT_TRUE(ZoomTo(
+      "50", [&] { return WaitPixel(200, 150, white) && WaitPixel(100, 75, blue, 1000); }));
   EXPECT_EQ(PixelAt(display, area, 149, 99), blue);
   EXPECT_EQ(PixelAt(display, area, 151, 101), white);
-  // Units go on at the new zoom: a change redraws at 50%.
+  // Units go on at the new zoom: recolouring the document's object 0 (the
+  // rectangle, numbered by the load) redraws it red at 50%.
   DataUnit colour(40);
-  Send(colour.Header(13, 0, 11, 0).Word(36, 1));  // no object 0: only a redraw
-  EXPECT_TRUE(WaitPixel(100, 75, blue));
+  Send(colour.Header(13, 0, 11, 0).Word(36, 1));
+  EXPECT_TRUE(WaitPixel(100, 75, red));
+  EXPECT_EQ(PixelAt(display, area, 200, 150), white);
 }
 
 // The presenter's first page is the start-up page: a unit for page 0 lands
@@ -219,6 +227,59 @@ TEST_F(PresenterSession, UnitsDuringTheTemplateQuestionAreShownAfterTheAnswer) {
   EXPECT_TRUE(WaitPixel(450, 450, red)) << "drawn on the loaded document";
   EXPECT_TRUE(WaitPixel(200, 150, blue));
   EXPECT_TRUE(WaitPixel(950, 750, white));
+}
+
+// The children of a process that have ended but were not waited for.
+int ZombieChildren(pid_t parent) {
+  int zombies = 0;
+  DIR* proc = opendir("/proc");
+  if (!proc) return -1;
+  while (dirent* entry = readdir(proc)) {
+    if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+    std::string stat = ReadFile(std::string("/proc/") + entry->d_name + "/stat");
+    // "pid (name) state ppid ...": the name may hold blanks, so after its ')'.
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int ppid = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent &&
+        state == 'Z')
+      ++zombies;
+  }
+  closedir(proc);
+  return zombies;
+}
+
+// Every application unit forks; the ended children are reaped, whether
+// their program was missing or ran and ended, however many there are.
+TEST_F(PresenterSession, ApplicationsLeaveNoZombies) {
+  mkdir((dir + "/tools").c_str(), 0755);
+  for (const char* name : {"/quick", "/tools/quick"}) {
+    WriteFile(dir + name, "#!/bin/sh\necho ran >> ran.log\n");
+    chmod((dir + name).c_str(), 0755);
+  }
+  const char* names[] = {"missing", "quick", "tools/quick", "tools/missing"};
+  for (int i = 0; i < 200; ++i) {
+    DataUnit unit(88);
+    Send(unit.Header(31, i, 0, 0).String(24, 64, names[i % 4]));
+  }
+  int ran = 0, zombies = -1;
+  for (int waited = 0; waited < 20000; waited += 100) {
+    const std::string log = ReadFile(dir + "/ran.log");
+    ran = static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+    zombies = ZombieChildren(tavo.pid());
+    if (ran == 100 && zombies == 0) break;
+    usleep(100000);
+  }
+  EXPECT_EQ(ran, 100) << tavo.Stdout();
+  EXPECT_EQ(zombies, 0);
+  const std::string out = tavo.Stdout();
+  int failed = 0;
+  for (size_t at = out.find("exec failed\n"); at != std::string::npos;
+       at = out.find("exec failed\n", at + 1))
+    ++failed;
+  EXPECT_EQ(failed, 100) << "one for each missing program";
+  EXPECT_TRUE(tavo.Running());
 }
 
 }  // namespace
