@@ -24,9 +24,11 @@ constexpr size_t kNameField = 64;
 [[noreturn]] void RunChild(const char* path, const char* directory) {
   setpgid(0, 0);
   signal(SIGINT, SIG_DFL);
+  signal(SIGCHLD, SIG_DFL);  // the parent's reaper has nothing to do here
   sigset_t mask;
   sigemptyset(&mask);
   sigaddset(&mask, SIGINT);
+  sigaddset(&mask, SIGCHLD);  // held back by the parent around the fork
   sigprocmask(SIG_UNBLOCK, &mask, nullptr);
   // The receiver gives an empty directory: the child stays where it is.
   if (directory && *directory && chdir(directory) != 0) {
@@ -50,6 +52,7 @@ Application::Application(int begin, int end, const char* directory, const char* 
       end(end) {}
 
 Application::~Application() {
+  ChildReaper::Forget(&child);
   free(filename);
   free(directory);
 }
@@ -67,9 +70,15 @@ MessageRecord* Application::Encode(int, int* length) {
 }
 
 bool Application::AcceptableName(const char* name) {
-  if (!name || !*name) return false;
-  if (std::strchr(name, '/')) return false;
-  return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+  if (!name || !*name || *name == '/') return false;
+  for (const char* part = name;; ++part) {
+    const size_t length = std::strcspn(part, "/");
+    if (length == 0) return false;  // "a//b", "a/" or ""
+    if (length == 2 && part[0] == '.' && part[1] == '.') return false;
+    const bool dot = length == 1 && part[0] == '.';
+    part += length;
+    if (!*part) return !dot;  // "." names a directory, never a program
+  }
 }
 
 int Application::Start() {
@@ -80,21 +89,27 @@ int Application::Start() {
   std::string path = std::string("./") + filename;
   // Buffered output would otherwise be written twice, by the child too.
   std::fflush(nullptr);
-  pid_t child = fork();
-  if (child < 0) return -1;
-  if (child == 0) RunChild(path.c_str(), directory);
+  // Until the child is watched, its end must wait for the handler.
+  ChildReaper::Hold hold;
+  pid_t forked = fork();
+  if (forked < 0) return -1;
+  if (forked == 0) RunChild(path.c_str(), directory);
   // Also from the parent, so that the group exists before a Stop can
   // signal it, whichever process runs first.
-  setpgid(child, child);
-  pid = child;
+  setpgid(forked, forked);
+  pid = forked;
+  child.pid = forked;
+  ChildReaper::Watch(&child);
   running = 1;
   return begin;
 }
 
 void Application::Stop() {
   // Process groups 0, 1 and -1 would reach the receiver itself or every
-  // process: only a real child's group is signalled.
-  if (running && pid > 1) kill(-pid, SIGINT);
+  // process: only a real child's group is signalled, and only while the
+  // child has not been reaped; held back, it cannot be reaped meanwhile.
+  ChildReaper::Hold hold;
+  if (running && pid > 1 && child.pid == pid && !child.ended) kill(-pid, SIGINT);
   running = 0;
 }
 

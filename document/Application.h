@@ -5,6 +5,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include "document/ChildReaper.h"
 #include "objects/TavoObject.h"
 
 class Application : public TavoObject {
@@ -22,13 +23,15 @@ class Application : public TavoObject {
   MessageRecord* Encode(int page, int* length) override;
 
   // Starts the program and returns begin; -1 when it runs already, when the
-  // name is refused or no child process could be made.
+  // name is refused or no child process could be made. The child is reaped
+  // when it ends, by the SIGCHLD handler.
   int Start();
-  // SIGINT to the program's process group when it runs; not running after.
+  // SIGINT to the program's process group when it runs and has not been
+  // reaped (its id may name another program then); not running after.
   void Stop();
 
-  // A name that stays a file of the working directory: not empty, no "/",
-  // not "." or "..".
+  // A name that stays inside the working directory: relative, its
+  // components neither empty nor "..", and not ending in ".".
   static bool AcceptableName(const char* name);
 
   char* filename;
@@ -37,6 +40,7 @@ class Application : public TavoObject {
   int begin;
   int end;
   pid_t pid = 0;
+  WatchedChild child;  // the reaper's record of pid
 };
 
 struct ApplicationNode {

@@ -133,16 +133,18 @@ void DisplayList::InsertMembers(DrawObject* group) {
 
 void DisplayList::InsertOverlays(TavoOverlayList* overlays) {
   if (!overlays) return;
-  for (ListNode* page = overlays->Head(); page; page = page->next) {
-    TavoOverlay* overlay = static_cast<TavoOverlay*>(page->element);
-    TavoDrawList* layer = overlay ? overlay->Layer(0) : nullptr;
-    if (!layer) continue;
-    for (ListNode* node = layer->Head(); node; node = node->next) {
-      DrawObject* object = static_cast<DrawObject*>(node->element);
-      if (!object) continue;
-      InsertMembers(object);
-      Insert(object);
-    }
+  for (ListNode* page = overlays->Head(); page; page = page->next)
+    InsertOverlay(static_cast<TavoOverlay*>(page->element));
+}
+
+void DisplayList::InsertOverlay(TavoOverlay* overlay) {
+  TavoDrawList* layer = overlay ? overlay->Layer(0) : nullptr;
+  if (!layer) return;
+  for (ListNode* node = layer->Head(); node; node = node->next) {
+    DrawObject* object = static_cast<DrawObject*>(node->element);
+    if (!object) continue;
+    InsertMembers(object);
+    Insert(object);
   }
 }
 

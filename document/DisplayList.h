@@ -6,6 +6,7 @@
 #include <vector>
 
 class DrawObject;
+class TavoOverlay;
 class TavoOverlayList;
 
 struct DisplayNode {
@@ -33,6 +34,8 @@ class DisplayList {
   // The objects of layer 0 of every overlay page, each group's members
   // before the group.
   void InsertOverlays(TavoOverlayList* overlays);
+  // The same for one overlay page.
+  void InsertOverlay(TavoOverlay* overlay);
   // Inserts the members of a group, depth first, each nested group after
   // its own members; the group itself is not inserted.
   void InsertMembers(DrawObject* group);

@@ -19,7 +19,11 @@ TavoPageList::TavoPageList(const char* fileName)
     : templates(new TemplateList), pointer(new TavoPointer), file(strdup(fileName ? fileName : "")) {
   counter = 1;
   pointer->Hide();
-  Append(new TavoPage);
+  // Page 0, so that the presenter's first page lands on the one shown.
+  TavoPage* page = new TavoPage;
+  int number = 0;
+  page->SetNumber(&number);
+  Append(page);
   SetCurrent(0);
 }
 

@@ -12,7 +12,7 @@ struct TemplateList;
 
 class TavoPageList : public TavoList {
  public:
-  TavoPageList();  // "unnamed.wb" with one default page
+  TavoPageList();  // "unnamed.wb" with one default page, numbered 0
   explicit TavoPageList(const char* fileName);
   // Destroys the objects of layer 0 of every page and overlay page, each
   // object once and every group before its members, and releases those

@@ -12,6 +12,7 @@
 #include "receiver/DeletedList.h"
 #include "receiver/DispatchHandlers.h"
 #include "receiver/Globals.h"
+#include "receiver/HeldUnits.h"
 #include "receiver/MessageRecord.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDisplay.h"
@@ -303,6 +304,10 @@ void ObjectUnit(const RecordView& r, const UnitRow* row) {
 }  // namespace
 
 void DispatchMessage(const unsigned char* data, size_t length) {
+  if (TheHeldUnits.holding()) {
+    TheHeldUnits.Hold(data, length);
+    return;
+  }
   RecordView r(data, length);
   if (!TheDocument || !r.Reaches(MSG_KIND + 4)) return;
   int kind = r.Word(MSG_KIND);

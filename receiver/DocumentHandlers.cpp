@@ -1,29 +1,23 @@
 #include "receiver/DocumentHandlers.h"
 
-#include <deque>
-#include <string>
 #include <vector>
 
+#include "document/DisplayList.h"
 #include "document/TavoOverlay.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "document/Template.h"
 #include "receiver/AppShell.h"
 #include "receiver/DeletedList.h"
+#include "receiver/Dispatch.h"
 #include "receiver/Globals.h"
+#include "receiver/HeldUnits.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDisplay.h"
 #include "receiver/UnitFiles.h"
+#include "receiver/ZoomControl.h"
 
 namespace {
-
-struct FileUnit {
-  bool load;  // else insert
-  std::string name;
-};
-
-bool inserting = false;
-std::deque<FileUnit> waiting;
 
 // Overlay pages of a page that was just read: 0 to m - 1 in list order.
 void NumberOverlays(TavoPage* page) {
@@ -34,12 +28,51 @@ void NumberOverlays(TavoPage* page) {
   page->overlays->counter = m;
 }
 
-void Load(const char* name) {
+// Whether an inserted page after prev takes prev's template.
+bool TakesTemplate(TavoPage* prev) {
+  if (!prev || !prev->pageTemplate || !TheAppShell) return false;
+  return TheAppShell->Ask("Insert Template from previous Page?", "Yes", "NO", nullptr, 1) == 1;
+}
+
+void Insert(const char* name) {
+  TavoPageList* doc = TheDocument;
+  TavoPageList* read = new TavoPageList(name);  // its pages and templates move to doc
+  // The reader keeps this page only when the file has none of its own.
+  TavoPage* placeholder = read->Page(0);
+  read->Load(name);
+  const int start = doc->Current();
+  for (Template* t = read->templates->first; t;) {
+    Template* next = t->next;  // Add clears it
+    doc->templates->Add(t);
+    t = next;
+  }
+  read->templates->first = nullptr;
+  TavoPage* prev = doc->CurrentPage();
+  std::vector<TavoPage*> pages;
+  read->ForEach([&pages](void* element) { pages.push_back(static_cast<TavoPage*>(element)); });
+  if (pages.size() == 1 && pages[0] == placeholder) pages.clear();
+  for (TavoPage* page : pages) {
+    if (TakesTemplate(prev)) page->pageTemplate = prev->pageTemplate;
+    page->SetNumber(&doc->counter);
+    ++doc->counter;
+    doc->Insert(page, doc->Current() + 1);
+    doc->current = doc->Current() + 1;  // marked by SetCurrent below
+    NumberNewObjects();
+    NumberOverlays(page);
+  }
+  doc->SetCurrent(start + 1);
+  RedrawPage(doc->CurrentPage());
+}
+
+}  // namespace
+
+void LoadDocument(const char* name) {
   if (!ReadableUnitFile(name)) return;
   // Undoing must never reach an object or a layer of the old document.
   TheDeletedList.Clear();
   delete TheDocument;
   TheDocument = new TavoPageList(name);
+  ShowZoomPercent(ZoomField, 100);
   TheDocument->Load(name);
   const int n = TheDocument->Count();
   for (int i = 0; i < n; ++i) {
@@ -58,66 +91,24 @@ void Load(const char* name) {
   RedrawPage(TheDocument->CurrentPage());
 }
 
-// Whether an inserted page after prev takes prev's template.
-bool TakesTemplate(TavoPage* prev) {
-  if (!prev || !prev->pageTemplate || !TheAppShell) return false;
-  return TheAppShell->Ask("Insert Template from previous Page?", "Yes", "NO", nullptr, 1) == 1;
-}
-
-void Insert(const char* name) {
-  if (!ReadableUnitFile(name)) return;
-  TavoPageList* doc = TheDocument;
-  TavoPageList* read = new TavoPageList(name);  // its pages and templates move to doc
-  read->Load(name);
-  const int start = doc->Current();
-  for (Template* t = read->templates->first; t;) {
-    Template* next = t->next;  // Add clears it
-    doc->templates->Add(t);
-    t = next;
-  }
-  read->templates->first = nullptr;
-  TavoPage* prev = doc->CurrentPage();
-  std::vector<TavoPage*> pages;
-  read->ForEach([&pages](void* element) { pages.push_back(static_cast<TavoPage*>(element)); });
-  for (TavoPage* page : pages) {
-    if (TakesTemplate(prev)) page->pageTemplate = prev->pageTemplate;
-    // Units that replace the document wait; this only guards that.
-    if (doc != TheDocument) return;
-    page->SetNumber(&doc->counter);
-    ++doc->counter;
-    doc->Insert(page, doc->Current() + 1);
-    doc->current = doc->Current() + 1;  // marked by SetCurrent below
-    NumberNewObjects();
-    NumberOverlays(page);
-  }
-  doc->SetCurrent(start + 1);
-  RedrawPage(doc->CurrentPage());
-}
-
-}  // namespace
-
-void LoadDocument(const char* name) {
-  if (inserting)
-    waiting.push_back({true, name});
-  else
-    Load(name);
-}
-
 void InsertDocumentPages(const char* name, int) {
-  if (inserting) {
-    waiting.push_back({false, name});
-    return;
-  }
-  inserting = true;
+  if (!ReadableUnitFile(name)) return;
+  TheHeldUnits.Begin();
   Insert(name);
-  // What arrived meanwhile, in order; insertions asking again defer again.
-  while (!waiting.empty()) {
-    FileUnit unit = waiting.front();
-    waiting.pop_front();
-    if (unit.load)
-      Load(unit.name.c_str());
-    else
-      Insert(unit.name.c_str());
-  }
-  inserting = false;
+  TheHeldUnits.Finish(DispatchMessage);
+}
+
+void LoadOverlayFile(const char* name, int o) {
+  TavoPage* page = TheDocument ? TheDocument->CurrentPage() : nullptr;
+  if (!page || !ReadableUnitFile(name)) return;
+  if (!page->overlays) page->overlays = new TavoOverlayList;
+  TavoOverlay* overlay = new TavoOverlay(name, 1);
+  page->overlays->Append(overlay);
+  page->overlays->SetCurrent(page->overlays->Find(overlay));
+  overlay->number = o;
+  // Like the overlay pages of a page read from a file: in the page's
+  // display list, numbered from the page's counter and hidden.
+  page->displayList->InsertOverlay(overlay);
+  NumberNewObjects();
+  overlay->SetShown(false);
 }

@@ -6,13 +6,23 @@
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDisplay.h"
 
-void GoToPage(TavoPageList* doc, int n) {
+namespace {
+// The position of the first page numbered n, or the page count.
+int PositionOfPage(TavoPageList* doc, int n, ListNode** found) {
   int position = 0;
   ListNode* node = doc->Head();
   for (; node; node = node->next, ++position) {
     TavoPage* page = static_cast<TavoPage*>(node->element);
     if (page && page->number == n) break;
   }
+  *found = node;
+  return position;
+}
+}  // namespace
+
+void GoToPage(TavoPageList* doc, int n) {
+  ListNode* node = nullptr;
+  const int position = PositionOfPage(doc, n, &node);
   // None: FindOrCreatePage appends it, at the former page count.
   TavoPage* page = node ? static_cast<TavoPage*>(node->element) : FindOrCreatePage(doc, n);
   doc->SetCurrent(position);
@@ -41,4 +51,14 @@ void ShowOverlay(TavoPageList* doc, int p, int o, int show) {
     overlay->SetShown(show == 1);
   }
   RedrawPage(page);
+}
+
+void DeletePage(TavoPageList* doc, int n) {
+  ListNode* node = nullptr;
+  const int position = PositionOfPage(doc, n, &node);
+  if (node) {
+    doc->Delete(position);
+    if (doc->Count() <= position) --doc->current;
+  }
+  RedrawPage(doc->CurrentPage());
 }

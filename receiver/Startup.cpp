@@ -1,6 +1,5 @@
 #include "receiver/Startup.h"
 
-#include <Xm/TextF.h>
 #include <Xm/Xm.h>
 
 #include <cstdio>
@@ -78,7 +77,8 @@ int TavoMain(int argc, char** argv) {
   app.CreateButton("Quit", QuitCB, 0, 0, 60, 35);
   // [zoom] the field's activate callback is the zoom control
   Widget zoom = app.CreateTextField("Zoom", ZoomCB, 100, 0, 70, 35);
-  XmTextFieldSetString(zoom, const_cast<char*>("100%"));
+  ZoomField = zoom;
+  ShowZoomPercent(zoom, 100);
 
   Widget scrolled = nullptr;
   DrawingAreaWidget = app.CreateDrawingArea(&scrolled, kPageWidth, kPageHeight, zoom);

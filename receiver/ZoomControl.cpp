@@ -48,6 +48,15 @@ void ZoomObject(DrawObject* object) {
   }
 }
 
+Widget ZoomField = nullptr;
+
+void ShowZoomPercent(Widget field, int percent) {
+  if (!field) return;
+  char value[16];
+  std::snprintf(value, sizeof value, "%d%%", percent);
+  XmTextFieldSetString(field, value);
+}
+
 void ZoomCB(Widget widget, XtPointer, XtPointer) {
   char* typed = XmTextFieldGetString(widget);
   const int percent = typed ? std::atoi(typed) : 0;
@@ -60,9 +69,7 @@ void ZoomCB(Widget widget, XtPointer, XtPointer) {
       for (DisplayNode* shown = page->displayList->first; shown; shown = shown->next)
         ZoomObject(shown->object);
     }
-    char value[16];
-    std::snprintf(value, sizeof value, "%d%%", percent);
-    XmTextFieldSetString(widget, value);
+    ShowZoomPercent(widget, percent);
     RedrawPage(TheDocument->CurrentPage());
   }
   XtFree(typed);

@@ -9,6 +9,10 @@ class Text;
 // The field's activate callback. A text that does not start with a
 // positive number changes nothing; otherwise the field shows "%d%%".
 void ZoomCB(Widget widget, XtPointer client_data, XtPointer call_data);
+// The Zoom field, set at start-up; null before.
+extern Widget ZoomField;
+// Shows "%d%%" of the percentage in the field (none: nothing).
+void ShowZoomPercent(Widget field, int percent);
 // Re-scales one display-list object (images and texts) to the document's
 // zoom factor.
 void ZoomObject(DrawObject* object);

@@ -1,10 +1,12 @@
 // External applications: a tiny script started in a temporary working
 // directory (its own process group, SIGINT at default, run as one file
-// whatever its name holds), stopped by SIGINT to its group; refused names;
+// whatever its name holds), stopped by SIGINT to its group, reaped when it
+// ends and never signalled after; names inside and outside the directory;
 // a failed exec; the time window; the list; the element and the record.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -60,9 +62,22 @@ class ApplicationTest : public ::testing::Test {
     }
     return false;
   }
-  // The exit status of a started child (or 128 + signal), -1 when it did
-  // not end within the bound.
-  int WaitExit(pid_t pid) {
+  // The exit status of a started application's child (or 128 + signal),
+  // as the receiver's reaper saw it; -1 when it was not reaped in time.
+  int WaitExit(const Application& app) {
+    for (int i = 0; i < 400; ++i) {
+      if (app.child.ended) {
+        children_.erase(std::remove(children_.begin(), children_.end(), app.pid),
+                        children_.end());
+        const int status = app.child.status;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      usleep(10000);
+    }
+    return -1;
+  }
+  // The same for a child of the test's own, waited for directly.
+  int WaitProbe(pid_t pid) {
     for (int i = 0; i < 400; ++i) {
       int status;
       if (waitpid(pid, &status, WNOHANG) == pid) {
@@ -99,7 +114,7 @@ TEST_F(ApplicationTest, StartsOnceInItsOwnGroupAndStopsBySigintToTheGroup) {
   pid_t pid = app.pid;
   app.Stop();
   EXPECT_EQ(app.running, 0);
-  EXPECT_EQ(WaitExit(pid), 3);
+  EXPECT_EQ(WaitExit(app), 3);
   EXPECT_EQ(ReadFile(dir_ + "/started"), std::to_string(pid) + "\ninterrupted\n");
 }
 
@@ -112,22 +127,81 @@ TEST_F(ApplicationTest, NameWithBlanksIsOneFile) {
   ASSERT_TRUE(WaitForText("started", std::to_string(app.pid) + "\n"));
   EXPECT_EQ(ReadFile(dir_ + "/started").find("wrong"), std::string::npos);
   app.Stop();
-  EXPECT_EQ(WaitExit(app.pid), 3);
+  EXPECT_EQ(WaitExit(app), 3);
 }
 
-TEST_F(ApplicationTest, NamesThatLeaveTheDirectoryAreRefused) {
-  mkdir((dir_ + "/sub").c_str(), 0755);
-  Script("sub/demo");
-  for (const char* name : {"", ".", "..", "sub/demo", "../demo", "/bin/true", "./demo"}) {
+TEST_F(ApplicationTest, NamesInsideTheDirectoryRunAndOthersAreRefused) {
+  mkdir((dir_ + "/tools").c_str(), 0755);
+  mkdir((dir_ + "/tools/deep").c_str(), 0755);
+  const std::string once = "#!/bin/sh\necho ran >> started\n";
+  Script("tools/demo", once);
+  Script("tools/deep/demo", once);
+  Script("..demo", once);
+  for (const char* name : {"", ".", "..", "../demo", "/bin/true", "tools/../tools/demo",
+                           "tools//demo", "tools/", "/tools/demo", "tools/..", "tools/."}) {
     Application app(5, 6, "", name, 1);
     EXPECT_EQ(app.Start(), -1) << "'" << name << "'";
     EXPECT_EQ(app.running, 0) << "'" << name << "'";
     EXPECT_EQ(app.pid, 0) << "'" << name << "'";
   }
   EXPECT_FALSE(Application::AcceptableName(nullptr));
-  EXPECT_TRUE(Application::AcceptableName("..demo"));
   usleep(100000);
   EXPECT_EQ(ReadFile(dir_ + "/started"), "");
+
+  // A subdirectory of the working directory, as for documents.
+  for (const char* name : {"tools/demo", "tools/deep/demo", "..demo", "./tools/demo"}) {
+    Application app(5, 6, "", name, 1);
+    EXPECT_EQ(app.Start(), 5) << name;
+    Started(app);
+    EXPECT_EQ(WaitExit(app), 0) << name;
+  }
+  EXPECT_EQ(ReadFile(dir_ + "/started"), "ran\nran\nran\nran\n");
+}
+
+// Once its child has been reaped, an application's process group may be
+// gone and its id another program's: Stop must not signal it. A probe that
+// joined the child's group before it ended reports a SIGINT sent to it.
+int probeReport = -1;
+
+TEST_F(ApplicationTest, StopAfterTheChildEndedSendsNoSignal) {
+  // Runs until the file "go" exists.
+  Script("brief", "#!/bin/sh\nwhile [ ! -e go ]; do sleep 0.02; done\n");
+  Application app(0, 0, "", "brief", 1);
+  ASSERT_EQ(app.Start(), 0);
+  Started(app);
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t group = app.pid;
+  pid_t probe = fork();
+  ASSERT_GE(probe, 0);
+  if (probe == 0) {
+    close(report[0]);
+    probeReport = report[1];
+    signal(SIGINT, [](int) {
+      ssize_t ignored = write(probeReport, "I", 1);
+      (void)ignored;
+    });
+    if (setpgid(0, group) != 0) _exit(2);
+    ssize_t ignored = write(probeReport, "j", 1);
+    (void)ignored;
+    for (;;) pause();
+  }
+  children_.push_back(probe);
+  close(report[1]);
+  char byte = 0;
+  ASSERT_EQ(read(report[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'j');
+
+  WriteFile(dir_ + "/go", "");
+  ASSERT_EQ(WaitExit(app), 0);
+  EXPECT_EQ(app.running, 1);  // the end of the child changes nothing else
+  app.Stop();
+  EXPECT_EQ(app.running, 0);
+  pollfd readable = {report[0], POLLIN, 0};
+  EXPECT_EQ(poll(&readable, 1, 300), 0) << "the group was signalled";
+  kill(probe, SIGKILL);
+  WaitProbe(probe);
+  close(report[0]);
 }
 
 TEST_F(ApplicationTest, FailedExecReportsOnStandardOutputOnceAndEndsWithZero) {
@@ -143,7 +217,7 @@ TEST_F(ApplicationTest, FailedExecReportsOnStandardOutputOnceAndEndsWithZero) {
   Application app(9, 9, "", "missing", 1);
   int started = app.Start();
   Started(app);
-  int status = WaitExit(app.pid);
+  int status = WaitExit(app);
   std::fflush(stdout);
   dup2(saved, STDOUT_FILENO);
   close(saved);
@@ -174,7 +248,7 @@ TEST_F(ApplicationTest, StopNeverSignalsTheCallersOwnGroup) {
     _exit(interrupted || app.running ? 1 : 0);
   }
   children_.push_back(probe);
-  EXPECT_EQ(WaitExit(probe), 0);
+  EXPECT_EQ(WaitProbe(probe), 0);
 }
 
 TEST_F(ApplicationTest, UpdateStartsInsideTheWindowAndStopsOutside) {
@@ -191,7 +265,7 @@ TEST_F(ApplicationTest, UpdateStartsInsideTheWindowAndStopsOutside) {
   EXPECT_EQ(app.pid, pid);
   EXPECT_EQ(list.Update(7001), nullptr);
   EXPECT_EQ(app.running, 0);
-  EXPECT_EQ(WaitExit(pid), 3);
+  EXPECT_EQ(WaitExit(app), 3);
 
   // Windows at the ends of the int range (refused names: no processes).
   Application low(INT_MIN + 10, INT_MIN + 20, "", "", 2);

@@ -3,7 +3,6 @@
 
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -21,10 +20,11 @@ MessageRecord StartUnit(const char* name, int number) {
   return r;
 }
 
-// Waits for the child to end; false when it still runs after two seconds.
-bool Ends(pid_t pid) {
+// Waits until the receiver's reaper has seen the child end; false when it
+// still runs after two seconds.
+bool Ends(const Application* application) {
   for (int i = 0; i < 200; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return true;
+    if (application->child.ended) return true;
     usleep(10000);
   }
   return false;
@@ -62,17 +62,17 @@ TEST_F(ApplicationUnits, SameNumberTwiceThenOneRemoval) {
   SendUnit(UnitOf(36, KIND_REMOVE, 3, 2, 0));
   EXPECT_EQ(TheApplicationList->count(), 1);
   EXPECT_EQ(TheApplicationList->at(0), second);
-  EXPECT_TRUE(Ends(first->pid));
+  EXPECT_TRUE(Ends(first));
   EXPECT_EQ(kill(second->pid, 0), 0) << "the second one runs on";
   SendUnit(UnitOf(36, KIND_REMOVE, 3, 2, 0));
-  EXPECT_TRUE(Ends(second->pid));
+  EXPECT_TRUE(Ends(second));
   EXPECT_EQ(TheApplicationList->count(), 0);
   delete first;
   delete second;
 }
 
 TEST_F(ApplicationUnits, NamesOutsideTheDirectoryStartNothing) {
-  for (const char* name : {"../app", "/bin/sh", "sub/app", ""}) {
+  for (const char* name : {"../app", "/bin/sh", "sub//app", ""}) {
     SendUnit(StartUnit(name, 4));
     Application* application = TheApplicationList->at(TheApplicationList->count() - 1);
     EXPECT_EQ(application->running, 0) << name;

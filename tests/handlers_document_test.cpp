@@ -7,11 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
+#include "document/TavoOverlay.h"
 #include "document/Template.h"
 #include "receiver/AppShell.h"
 #include "receiver/Dialogs.h"
+#include "receiver/DocumentHandlers.h"
+#include "receiver/HeldUnits.h"
+#include "receiver/PageCommands.h"
 #include "receiver/UnitFiles.h"
 #include "tests/harness/Child.h"
 #include "tests/harness/HandlerDocument.h"
@@ -120,6 +125,7 @@ class DocumentQuestion : public DocumentUnits {
   }
   // Inserts two.wb after the page D (which has a template); each question is
   // answered with `button` after `during` has run inside the dialog's loop.
+  int asked_once_ = 0;
   int InsertAnswering(unsigned char button, std::function<void()> during) {
     TheAppShell = TestAppShell();
     int asked = 0;
@@ -168,21 +174,177 @@ TEST_F(DocumentQuestion, YesGivesEveryInsertedPageThePreviousTemplate) {
   EXPECT_EQ(PageNumbered(3)->pageTemplate, previous);
 }
 
-TEST_F(DocumentQuestion, ADocumentArrivingDuringTheQuestionWaitsForTheInsertion) {
-  SendUnit(FileUnit(KIND_DOCUMENT, "two.wb"));
+// Every unit that arrives while the question is open waits, in arrival
+// order, until the insertion is done: a creation unit for a page being
+// inserted lands on that page, and units after a document load act on the
+// loaded document.
+TEST_F(DocumentQuestion, UnitsArrivingDuringTheQuestionWaitInArrivalOrder) {
+  SendUnit(FileUnit(KIND_DOCUMENT, "two.wb"));  // pages 0 and 1; inserted: 2 and 3
   TavoPageList* inserting = TheDocument;
-  bool replaced_early = false;
+  bool applied_early = false;
   int asked = InsertAnswering(XmDIALOG_CANCEL_BUTTON, [&] {
-    if (TheDocument != inserting) replaced_early = true;
-    SendUnit(FileUnit(KIND_DOCUMENT, "three.wb"));
-    SendUnit(FileUnit(KIND_PAGES, "missing.wb"));
-    if (TheDocument != inserting) replaced_early = true;
+    if (asked_once_++) return;
+    SendUnit(FilledRectUnit(3, 40, 0, 0, 10, 10, 1));  // the second inserted page
+    SendUnit(FilledRectUnit(2, 41, 0, 0, 10, 10, 1));
+    if (TheDocument != inserting || TheDocument->Count() != 2) applied_early = true;
   });
   EXPECT_EQ(asked, 2);
-  EXPECT_FALSE(replaced_early);
-  // The insertion finished, then the waiting document replaced the result.
+  EXPECT_FALSE(applied_early);
+  EXPECT_EQ(PageNumbers(), (Numbers{0, 2, 3, 1}));
+  EXPECT_EQ(LayerNumbers(2), (Numbers{0, 41}));
+  EXPECT_EQ(LayerNumbers(3), (Numbers{40}));
+  EXPECT_EQ(TheDocument->Count(), 4) << "no stray pages";
+
+  asked_once_ = 0;
+  TheDocument->SetCurrent(0);
+  asked = InsertAnswering(XmDIALOG_CANCEL_BUTTON, [&] {
+    if (asked_once_++) return;
+    SendUnit(FileUnit(KIND_DOCUMENT, "three.wb"));
+    SendUnit(FilledRectUnit(0, 42, 0, 0, 10, 10, 1));
+    SendUnit(FileUnit(KIND_PAGES, "missing.wb"));
+    if (TheDocument->Count() != 4 || TheDocument != inserting) applied_early = true;
+  });
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(applied_early);
+  // The insertion finished, then the waiting document replaced the result
+  // and the drawing unit after it went to the new document's page 0.
   EXPECT_EQ(PageNumbers(), (Numbers{0, 1, 2}));
-  EXPECT_EQ(TheDocument->Count(), 3);
+  EXPECT_EQ(LayerNumbers(0), (Numbers{0, 42}));
+  EXPECT_EQ(TheHeldUnits.count(), 0u);
+  EXPECT_FALSE(TheHeldUnits.holding());
+}
+
+// Held units are bounded: past the bound, new units are dropped with one
+// line, never those already held; a held insertion holds again, and what
+// arrives then follows what was held before it.
+std::vector<std::string> dispatched;
+HeldUnits* nested = nullptr;
+
+void Record(const unsigned char* data, size_t length) {
+  std::string unit(reinterpret_cast<const char*>(data), length);
+  dispatched.push_back(unit);
+  if (unit == "insert") {
+    nested->Begin();
+    const unsigned char late[] = {'l', 'a', 't', 'e'};
+    nested->Hold(late, sizeof late);
+    nested->Finish(Record);
+  }
+}
+
+TEST(HeldUnitsTest, BoundedInOrderAndNestedInsertionsKeepTheOrder) {
+  HeldUnits held(3 * (200 + 64));
+  nested = &held;
+  dispatched.clear();
+  held.Begin();
+  EXPECT_TRUE(held.holding());
+  std::vector<unsigned char> big(200, 'a');
+  const unsigned char insert[] = {'i', 'n', 's', 'e', 'r', 't'};
+  held.Hold(big.data(), big.size());
+  held.Hold(insert, sizeof insert);
+  big.assign(200, 'b');
+  held.Hold(big.data(), big.size());
+  testing::internal::CaptureStderr();
+  big.assign(200, 'c');
+  held.Hold(big.data(), big.size());  // past the bound
+  held.Hold(insert, sizeof insert);  // small enough, but after a dropped one
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(held.count(), 3u);
+
+  held.Finish(Record);
+  EXPECT_FALSE(held.holding());
+  EXPECT_EQ(held.count(), 0u);
+  ASSERT_EQ(dispatched.size(), 4u);
+  EXPECT_EQ(dispatched[0], std::string(200, 'a'));
+  EXPECT_EQ(dispatched[1], "insert");
+  EXPECT_EQ(dispatched[2], std::string(200, 'b')) << "held before the nested insertion";
+  EXPECT_EQ(dispatched[3], "late");
+
+  // After the wait there is room again.
+  held.Begin();
+  held.Hold(big.data(), big.size());
+  EXPECT_EQ(held.count(), 1u);
+  held.Finish(Record);
+  EXPECT_EQ(dispatched.back(), std::string(200, 'c'));
+}
+
+// A file of templates only: its templates join under their new names, no
+// page is inserted and no page number used up; the page after the current
+// one becomes current (the last page stays current).
+TEST_F(DocumentUnits, AFileOfTemplatesOnlyInsertsNoPage) {
+  WriteFile("templates.wb", "<DOC>\n<TEMPLATE name=\"x\">\n" + std::string(kRect) +
+                                "</TEMPLATE>\n<TEMPLATE name=\"y\">\n</TEMPLATE>\n</DOC>\n");
+  struct Case {
+    int current, expected;
+  };
+  for (const Case& c : {Case{1, 2}, Case{2, 2}}) {
+    Reset();
+    SendUnit(FileUnit(KIND_DOCUMENT, "three.wb"));
+    TheDocument->SetCurrent(c.current);
+    SendUnit(FileUnit(KIND_PAGES, "templates.wb"));
+    EXPECT_EQ(PageNumbers(), (Numbers{0, 1, 2}));
+    EXPECT_EQ(TheDocument->counter, 3);
+    EXPECT_EQ(TheDocument->Current(), c.expected) << "from " << c.current;
+    SendUnit(FileUnit(KIND_PAGES, "two.wb"));
+    EXPECT_EQ(TheDocument->CurrentPage()->number, 3) << "the next page number";
+    std::vector<std::string> names;
+    for (Template* t = TheDocument->templates->first; t; t = t->next) names.push_back(t->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Template00", "Template01", "Template02"}));
+  }
+}
+
+// Deleting pages by number, down to an empty document; the page is taken
+// out, not destroyed.
+TEST_F(DocumentUnits, DeletePageTakesThePageOutAndLowersThePosition) {
+  SendUnit(FileUnit(KIND_DOCUMENT, "three.wb"));
+  TavoPage* last = TheDocument->Page(2);
+  TheDocument->SetCurrent(2);
+  DeletePage(TheDocument, 2);
+  EXPECT_EQ(PageNumbers(), (Numbers{0, 1}));
+  EXPECT_EQ(TheDocument->Current(), 1);
+  EXPECT_EQ(last->number, 2);
+  DeletePage(TheDocument, 7);  // no such page
+  EXPECT_EQ(PageNumbers(), (Numbers{0, 1}));
+  EXPECT_EQ(TheDocument->Current(), 1);
+  DeletePage(TheDocument, 0);  // before the current one: the position stays
+  EXPECT_EQ(PageNumbers(), (Numbers{1}));
+  EXPECT_EQ(TheDocument->Current(), 1);
+  EXPECT_EQ(TheDocument->CurrentPage(), nullptr);
+  DeletePage(TheDocument, 1);
+  EXPECT_EQ(TheDocument->Count(), 0);
+  EXPECT_EQ(TheDocument->Current(), 0);
+  EXPECT_EQ(TheDocument->CurrentPage(), nullptr);
+  delete last;
+}
+
+TEST_F(DocumentUnits, LoadOverlayFileAddsAHiddenInactiveCurrentOverlay) {
+  WriteFile("sheet.wb", "<DOC>\n<LAYER>\n" + std::string(kRect) + kRect + "</LAYER>\n</DOC>\n");
+  SendUnit(FileUnit(KIND_DOCUMENT, "three.wb"));
+  TavoPage* page = TheDocument->CurrentPage();
+  LoadOverlayFile("missing.wb", 4);
+  LoadOverlayFile("../sheet.wb", 4);
+  EXPECT_EQ(page->overlays, nullptr);
+  LoadOverlayFile("sheet.wb", 4);
+  LoadOverlayFile("sheet.wb", 9);
+  ASSERT_NE(page->overlays, nullptr);
+  ASSERT_EQ(page->overlays->Count(), 2);
+  EXPECT_EQ(page->overlays->Current(), 1);
+  TavoOverlay* overlay = page->overlays->Overlay(1);
+  EXPECT_EQ(overlay->number, 9);
+  EXPECT_EQ(overlay->active, 0);
+  std::vector<DrawObject*> objects;
+  overlay->Layer(0)->ForEach([&](void* o) { objects.push_back(static_cast<DrawObject*>(o)); });
+  ASSERT_EQ(objects.size(), 2u);
+  for (DrawObject* object : objects) {
+    EXPECT_FALSE(object->visible);
+    EXPECT_GE(object->number, 1) << "numbered from the page's counter";
+  }
+  EXPECT_EQ(DisplayNumbers(0).size(), 5u) << "the page's own and both overlays' objects";
+  // Shown by its number like any overlay page.
+  MessageRecord show = UnitOf(36, KIND_PAGE_COMMAND, 9, 23, 0);
+  SendUnit(show);
+  EXPECT_EQ(overlay->active, 1);
+  EXPECT_TRUE(objects[0]->visible && objects[1]->visible);
 }
 
 }  // namespace

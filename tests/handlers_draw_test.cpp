@@ -9,6 +9,7 @@
 #include <string>
 
 #include "objects/ImageObj.h"
+#include "receiver/PageCommands.h"
 #include "receiver/Palette.h"
 #include "receiver/ZoomControl.h"
 #include "tests/harness/Child.h"
@@ -29,6 +30,7 @@ class DrawUnits : public HandlerTest {
  protected:
   void SetUp() override {
     zoom_ = ReceiverZoomField();
+    ZoomField = zoom_;
     HandlerTest::SetUp();
     display_ = XtDisplay(DrawingAreaWidget);
     window_ = XtWindow(DrawingAreaWidget);
@@ -202,6 +204,7 @@ TEST_F(DrawUnits, LoadedDocumentShowsItsFirstPage) {
             "<DOC>\n<PAGE backg=7 name=\"One\">\n<LAYER orient=bottomleft>\n"
             "<FILLEDRECT x=100 y=100 width=200 height=100 fcolor=4 position=1></FILLEDRECT>\n"
             "</LAYER>\n</PAGE>\n</DOC>\n");
+  Zoom("200");
   MessageRecord load = UnitOf(56, KIND_DOCUMENT, 0, 0, 0);
   load.PutString(MSG_CODE, 32, "talk.wb");
   SendUnit(load);
@@ -209,6 +212,18 @@ TEST_F(DrawUnits, LoadedDocumentShowsItsFirstPage) {
   EXPECT_EQ(TheDocument->Count(), 1);
   EXPECT_EQ(InPixmap(100, 100, 200, 100, kBlue), 200 * 100);
   EXPECT_EQ(Count(window_, 100, 100, 200, 100, kBlue), 200 * 100);
+  EXPECT_EQ(ZoomText(), "100%") << "the new document's zoom";
+
+  // Without a page at the current position the page area is white.
+  MessageRecord background = UnitOf(36, KIND_PAGE_COMMAND, 0, 22, 0);
+  background.PutWord(MSG_EXTRA, kRed);
+  SendUnit(background);
+  EXPECT_EQ(InPixmap(0, 0, 1280, 1024, kRed), 1280 * 1024 - 200 * 100);
+  TavoPage* page = TheDocument->CurrentPage();
+  DeletePage(TheDocument, 0);
+  EXPECT_EQ(InPixmap(0, 0, 1280, 1024, 7), 1280 * 1024);
+  EXPECT_EQ(Count(window_, 0, 0, 1280, 1024, 7), 1280 * 1024);
+  delete page;
 }
 
 TEST_F(DrawUnits, FormulaIsDrawnAtOnceAndRecoloured) {
