@@ -1,0 +1,255 @@
+// e2e_bench TAVO RAW_VIEWER KRT_DIR: from the datagram to the pixel. The
+// receiver and a raw Xlib client of the daemon (raw_krt_viewer), each with
+// its own daemon on its own group, get the same small rectangles through
+// the test sender; a run ends when its marker rectangle shows in the
+// window. Prints Markdown rows. Must run in a network namespace of its own
+// (scripts/netns-run) on an X server wide enough for both windows side by
+// side (2700 x 1150).
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/PairedTiming.h"
+#include "bench/UnitStream.h"
+#include "krt/KRT.h"
+#include "receiver/Palette.h"
+#include "tests/harness/Pixels.h"
+
+namespace {
+
+constexpr int kUnits = 20000;       // per run; fits the grid
+constexpr double kOfferedRate = 40000;
+// Saturated runs queue their units at the daemon while the client is
+// stopped; paced so that the daemon takes every datagram off its socket.
+constexpr double kQueueingRate = 50000;
+constexpr int kRounds = 5;
+
+pid_t Spawn(const std::vector<std::string>& args) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    std::perror(argv[0]);
+    _exit(127);
+  }
+  return pid;
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+// One side of the pairs: a client that draws what its group gets.
+struct Client {
+  Client(const char* client_name, Display* x) : name(client_name), display(x) {}
+  std::string name;
+  Display* display;
+  pid_t pid = -1;
+  Window area = 0;
+  GroupSender sender;
+  std::vector<int> colours;  // palette indices that differ from white and each other
+  int runs = 0;
+  int next_number = 1;
+
+  int Colour() const { return colours[static_cast<size_t>(runs) % colours.size()]; }
+  unsigned long ColourPixel() const { return PixelTable[Colour()]; }
+
+  // Waits for the marker in the current colour; the seconds when it showed,
+  // or 0. A marker lost on the way is sent again.
+  double WaitMarker(double timeout) {
+    double start = Now(), resent = start;
+    unsigned long pixel = ColourPixel();
+    for (;;) {
+      if (PixelAt(display, area, kMarkerX + kMarkerSide / 2, kMarkerY + kMarkerSide / 2) ==
+          pixel)
+        return Now();
+      double now = Now();
+      if (now - start > timeout) return 0;
+      if (now - resent > 2) {
+        std::fprintf(stderr, "%s: marker not drawn yet, sent again\n", name.c_str());
+        sender.SendUnit(MarkerUnit(next_number++, Colour()));
+        resent = now;
+      }
+      usleep(500);
+    }
+  }
+
+  bool Ready() {
+    sender.SendUnit(MarkerUnit(next_number++, Colour()));
+    bool ready = WaitMarker(60) > 0;
+    runs++;
+    return ready;
+  }
+
+  int CountDrawn(const GridArea& grid, int count) {
+    int width = grid.columns * grid.cell, height = grid.rows * grid.cell;
+    XImage* image = XGetImage(display, area, grid.x, grid.y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) return 0;
+    unsigned long pixel = ColourPixel();
+    int drawn = 0;
+    for (int i = 0; i < count; ++i)
+      if (XGetPixel(image, grid.CellX(i) - grid.x + grid.size / 2,
+                    grid.CellY(i) - grid.y + grid.size / 2) == pixel)
+        drawn++;
+    XDestroyImage(image);
+    return drawn;
+  }
+
+  struct Result {
+    double seconds;  // first unit sent to marker seen, for all kUnits units
+    double latency;  // last unit sent to marker seen
+  };
+
+  // The units at the rate; seconds scaled to kUnits when some were lost.
+  // Saturated, the client is stopped (SIGSTOP) while the daemon queues
+  // them all, and the time runs from when it goes on: its own drain rate.
+  Result Run(double rate, bool saturated) {
+    GridArea grid;
+    auto units = GridUnits(grid, kUnits, next_number, Colour());
+    next_number += kUnits + 1;
+    if (saturated) kill(pid, SIGSTOP);
+    double start = Now();
+    double sent = SendPaced(sender, units, rate);
+    if (saturated) {
+      usleep(100000);  // the daemon's last reads
+      start = sent = Now();
+      kill(pid, SIGCONT);
+    }
+    double seen = WaitMarker(120);
+    int drawn = CountDrawn(grid, kUnits);
+    if (drawn < kUnits)
+      std::fprintf(stderr, "%s: %d of %d units drawn\n", name.c_str(), drawn, kUnits);
+    runs++;
+    if (seen == 0 || drawn == 0) return {1e9, 1e9};
+    return {(seen - start) * kUnits / drawn, seen - sent};
+  }
+};
+
+std::vector<int> DistinctColours(Display* display) {
+  std::vector<int> colours;
+  unsigned long white = WhitePixel(display, DefaultScreen(display));
+  for (int i = 0; i < kPaletteSize && colours.size() < 4; ++i) {
+    bool distinct = PixelTable[i] != white;
+    for (int c : colours) distinct = distinct && PixelTable[c] != PixelTable[i];
+    if (distinct) colours.push_back(i);
+  }
+  return colours;
+}
+
+// A daemon port whose socket file does not exist yet.
+int FreeDaemonPort(int from) {
+  while (KRT::ServiceAvailable(from)) from++;
+  return from;
+}
+
+void PrintRow(const char* what, const char* a, const char* b, const std::string& ma,
+              const std::string& mb, double ratio, double spread, const char* goal) {
+  std::printf("| %s | %s | %s | %s | %s | %.2f | %.0f%% | %s |\n", what, a, b, ma.c_str(),
+              mb.c_str(), ratio, spread * 100, goal);
+}
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: e2e_bench TAVO RAW_VIEWER KRT_DIR\n");
+    return 2;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "e2e_bench: no X server (set DISPLAY)\n");
+    return 1;
+  }
+  AllocatePalette(display, DefaultColormap(display, DefaultScreen(display)));
+  std::string path = std::string(argv[3]) + ":" + (getenv("PATH") ? getenv("PATH") : "");
+  setenv("PATH", path.c_str(), 1);
+
+  const char* tavo_group = "224.7.7.1";
+  const char* raw_group = "224.7.7.2";
+  int tavo_port = 7300, raw_port = 7400;
+  int tavo_krt = FreeDaemonPort(47100);
+  int raw_krt = FreeDaemonPort(tavo_krt + 1);
+  pid_t tavo = Spawn({argv[1], tavo_group, std::to_string(tavo_port), "1",
+                      std::to_string(tavo_krt)});
+  pid_t raw = Spawn({argv[2], raw_group, std::to_string(raw_port), std::to_string(raw_krt)});
+
+  Client receiver("receiver", display);
+  Client reference("raw client", display);
+  int status = 1;
+  do {
+    Window shell = FindWindowByTitle(display, "Vidozer 1.4", 30000);
+    Window raw_window = FindWindowByTitle(display, "raw krt viewer", 30000);
+    if (!shell || !raw_window) {
+      std::fprintf(stderr, "e2e_bench: a window did not appear\n");
+      break;
+    }
+    // Side by side, so that neither covers what the other draws.
+    XMoveResizeWindow(display, shell, 0, 0, 1340, 1100);
+    XMoveWindow(display, raw_window, 1360, 0);
+    XSync(display, False);
+    usleep(500000);
+    receiver.pid = tavo;
+    reference.pid = raw;
+    receiver.area = FindChildOfSize(display, shell, 1280, 1024);
+    reference.area = raw_window;
+    if (!receiver.area) {
+      std::fprintf(stderr, "e2e_bench: no drawing area\n");
+      break;
+    }
+    receiver.colours = reference.colours = DistinctColours(display);
+    if (!receiver.sender.Open(tavo_group, tavo_port, 1) ||
+        !reference.sender.Open(raw_group, raw_port, 1)) {
+      std::fprintf(stderr, "e2e_bench: %s%s\n", receiver.sender.error().c_str(),
+                   reference.sender.error().c_str());
+      break;
+    }
+    if (!receiver.Ready() || !reference.Ready()) {
+      std::fprintf(stderr, "e2e_bench: a client draws nothing\n");
+      break;
+    }
+
+    PairedFigures saturated = TimePairs([&] { return receiver.Run(kQueueingRate, true).seconds; },
+                                        [&] { return reference.Run(kQueueingRate, true).seconds; },
+                                        kRounds);
+    PairedFigures offered = TimePairs([&] { return receiver.Run(kOfferedRate, false).latency; },
+                                      [&] { return reference.Run(kOfferedRate, false).latency; },
+                                      kRounds);
+    std::fprintf(stderr, "saturated: %.3g s vs %.3g s; latency at 40,000/s: %.3g s vs %.3g s\n",
+                 saturated.a, saturated.b, offered.a, offered.b);
+    std::printf("| what | A | B | median A | median B | ratio A/B | spread | goal |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    PrintRow("end to end, small rectangles, saturated: units drawn per second vs a raw Xlib "
+             "client reading the same daemon",
+             "the receiver", "raw Xlib client", Format("%.0f/s", kUnits / saturated.a),
+             Format("%.0f/s", kUnits / saturated.b), saturated.b / saturated.a,
+             saturated.spread, ">= 0.95");
+    PrintRow("end to end, latency of the last of 20,000 small rectangles offered at 40,000/s",
+             "the receiver", "raw Xlib client", Format("%.1f ms", offered.a * 1000),
+             Format("%.1f ms", offered.b * 1000), offered.Ratio(), offered.spread,
+             "keeps up wherever the raw client does");
+    status = 0;
+  } while (false);
+  Stop(tavo);
+  Stop(raw);
+  XCloseDisplay(display);
+  return status;
+}
