@@ -25,19 +25,21 @@ TavoDrawList::TavoDrawList() {
 
 TavoDrawList::~TavoDrawList() {
   for (ListNode* node = head; node; node = node->next)
-    if (DrawObject* object = ObjectOf(node)) object->selection.Unwatch(this);
+    if (DrawObject* object = ObjectOf(node))
+      if (!gone_.count(object)) object->selection.Unwatch(this);
 }
 
 void TavoDrawList::Linked(ListNode* node) {
   DrawObject* object = ObjectOf(node);
   if (!object) return;
+  gone_.erase(object);  // a new object at a freed address
   object->selection.Watch(this);
   MarkChanged(object, 0, object->selection);
 }
 
 void TavoDrawList::Unlinking(ListNode* node) {
   DrawObject* object = ObjectOf(node);
-  if (!object || object->selection.Unwatch(this) > 0) return;
+  if (!object || gone_.count(object) || object->selection.Unwatch(this) > 0) return;
   marked_.erase(object);
   selected_.erase(object);
 }
@@ -47,6 +49,12 @@ void TavoDrawList::MarkChanged(DrawObject* object, int, int now) {
   else marked_.erase(object);
   if (now == 1) selected_.insert(object);
   else selected_.erase(object);
+}
+
+void TavoDrawList::OwnerGone(DrawObject* object) {
+  marked_.erase(object);
+  selected_.erase(object);
+  gone_.insert(object);
 }
 
 std::vector<DrawObject*> TavoDrawList::MarkedObjects() const {

@@ -29,6 +29,7 @@ class TavoDrawList : public TavoList, public SelectionWatcher {
   std::vector<DrawObject*> MarkedObjects() const;
   int SelectedCount() const { return static_cast<int>(selected_.size()); }
   void MarkChanged(DrawObject* object, int was, int now) override;
+  void OwnerGone(DrawObject* object) override;
 
   void DrawAll(float zoom, int dx, int dy);
   void DrawShapes(int dx, int dy, float zoom);
@@ -58,4 +59,6 @@ class TavoDrawList : public TavoList, public SelectionWatcher {
 
   std::unordered_set<DrawObject*> marked_;    // selection != 0
   std::unordered_set<DrawObject*> selected_;  // selection == 1
+  // Destroyed while still held: their nodes are never to be looked into.
+  std::unordered_set<DrawObject*> gone_;
 };

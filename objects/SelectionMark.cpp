@@ -1,8 +1,7 @@
 #include "objects/SelectionMark.h"
 
 SelectionMark::~SelectionMark() {
-  if (value_ != 0)
-    for (const Home& home : homes_) home.watcher->MarkChanged(owner_, value_, 0);
+  for (const Home& home : homes_) home.watcher->OwnerGone(owner_);
 }
 
 SelectionMark& SelectionMark::operator=(int value) {

@@ -9,6 +9,8 @@ class DrawObject;
 class SelectionWatcher {
  public:
   virtual void MarkChanged(DrawObject* object, int was, int now) = 0;
+  // The object is being destroyed while the watcher still holds it.
+  virtual void OwnerGone(DrawObject* object) = 0;
 
  protected:
   ~SelectionWatcher() = default;
