@@ -25,6 +25,18 @@ void* ListIndex::Find(const TavoList& list, int n) {
   }
 }
 
+void ListIndex::Nodes(const TavoList& list, int n, std::vector<Filed>& out) {
+  Sync(list);
+  auto found = buckets_.find(n);
+  if (found == buckets_.end()) return;
+  const Bucket& bucket = found->second;
+  // Sequence numbers are handed out in list order: the index starts again
+  // whenever nodes are put anywhere but at the end.
+  if (Live(bucket.first)) out.push_back({bucket.first.seq, bucket.first.node});
+  for (const Entry& entry : bucket.more)
+    if (Live(entry)) out.push_back({entry.seq, entry.node});
+}
+
 void ListIndex::Forget(ListNode* node) {
   if (!built_) return;
   live_.erase(node);

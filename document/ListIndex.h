@@ -21,6 +21,14 @@ class ListIndex {
 
   // What the first matching element of the list gives, or null.
   void* Find(const TavoList& list, int n);
+  // A node and a key that grows in list order.
+  struct Filed {
+    uint64_t order;
+    ListNode* node;
+  };
+  // Every live node filed under n, in list order, appended to out; the
+  // caller checks what each element answers.
+  void Nodes(const TavoList& list, int n, std::vector<Filed>& out);
   // The list calls this before it releases a node.
   void Forget(ListNode* node);
 

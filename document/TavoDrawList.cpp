@@ -23,9 +23,65 @@ TavoDrawList::TavoDrawList() {
   counter = 0;
 }
 
+TavoDrawList::~TavoDrawList() {
+  for (ListNode* node = head; node; node = node->next)
+    if (DrawObject* object = ObjectOf(node))
+      if (!gone_.count(object)) object->selection.Unwatch(this);
+}
+
+void TavoDrawList::Linked(ListNode* node) {
+  DrawObject* object = ObjectOf(node);
+  if (!object) return;
+  gone_.erase(object);  // a new object at a freed address
+  object->selection.Watch(this);
+  MarkChanged(object, 0, object->selection);
+}
+
+void TavoDrawList::Unlinking(ListNode* node) {
+  DrawObject* object = ObjectOf(node);
+  if (!object || gone_.count(object) || object->selection.Unwatch(this) > 0) return;
+  marked_.erase(object);
+  selected_.erase(object);
+}
+
+void TavoDrawList::MarkChanged(DrawObject* object, int, int now) {
+  if (now != 0) marked_.insert(object);
+  else marked_.erase(object);
+  if (now == 1) selected_.insert(object);
+  else selected_.erase(object);
+}
+
+void TavoDrawList::OwnerGone(DrawObject* object) {
+  marked_.erase(object);
+  selected_.erase(object);
+  gone_.insert(object);
+}
+
+std::vector<DrawObject*> TavoDrawList::MarkedObjects() const {
+  return std::vector<DrawObject*>(marked_.begin(), marked_.end());
+}
+
+bool TavoDrawList::NodesOf(DrawObject* object, std::vector<ListNode*>& nodes) const {
+  const size_t before = nodes.size();
+  std::vector<ListIndex::Filed> filed;
+  if (!IndexedNodes(object->number, filed)) return false;
+  for (const ListIndex::Filed& entry : filed)
+    if (entry.node->element == object) nodes.push_back(entry.node);
+  return static_cast<int>(nodes.size() - before) == object->selection.NodesIn(this);
+}
+
 void TavoDrawList::Add(DrawObject* object) { Append(object); }
 
 void TavoDrawList::Remove(DrawObject* object) {
+  // An object held once is found through the index; otherwise the first
+  // node holding it is the one to go.
+  if (object && object->selection.NodesIn(this) == 1) {
+    std::vector<ListNode*> nodes;
+    if (NodesOf(object, nodes)) {
+      Unlink(nodes.front());
+      return;
+    }
+  }
   for (ListNode* node = head; node; node = node->next)
     if (node->element == object) {
       Unlink(node);
@@ -34,6 +90,21 @@ void TavoDrawList::Remove(DrawObject* object) {
 }
 
 void TavoDrawList::DeleteSelected() {
+  if (selected_.empty()) return;
+  std::vector<ListNode*> nodes;
+  for (DrawObject* object : selected_)
+    if (!NodesOf(object, nodes)) {
+      DeleteSelectedByWalk();
+      return;
+    }
+  // Hiding is the same whatever the order; a node goes once.
+  for (ListNode* node : nodes) {
+    ObjectOf(node)->Hide();
+    Unlink(node);
+  }
+}
+
+void TavoDrawList::DeleteSelectedByWalk() {
   ListNode* node = head;
   while (node) {
     DrawObject* object = ObjectOf(node);

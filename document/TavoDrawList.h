@@ -1,13 +1,18 @@
 // One layer of a page or overlay page: its drawing objects in the order
 // they were added. Taking an object out of a layer never destroys it.
 #pragma once
+#include <unordered_set>
+#include <vector>
+
 #include "document/TavoList.h"
+#include "objects/SelectionMark.h"
 
 class DrawObject;
 
-class TavoDrawList : public TavoList {
+class TavoDrawList : public TavoList, public SelectionWatcher {
  public:
   TavoDrawList();
+  ~TavoDrawList() override;
 
   int GetType() override { return TYPE_DRAW_LIST; }
   void Write(FILE* out) override;
@@ -19,6 +24,12 @@ class TavoDrawList : public TavoList {
   void Remove(DrawObject* object);
   // Unlinks and hides every selected object; they stay alive.
   void DeleteSelected();
+  // The layer's objects whose selection is not 0, in no order; a layer
+  // keeps them so that unmarking and deleting cost what is marked.
+  std::vector<DrawObject*> MarkedObjects() const;
+  int SelectedCount() const { return static_cast<int>(selected_.size()); }
+  void MarkChanged(DrawObject* object, int was, int now) override;
+  void OwnerGone(DrawObject* object) override;
 
   void DrawAll(float zoom, int dx, int dy);
   void DrawShapes(int dx, int dy, float zoom);
@@ -35,4 +46,19 @@ class TavoDrawList : public TavoList {
   int* SelectedPositions();
   void SelectionBounds(int* x1, int* y1, int* x2, int* y2);
   int BoundsNotIn(const TavoList* other, int* x1, int* y1, int* x2, int* y2);
+
+ protected:
+  void Linked(ListNode* node) override;
+  void Unlinking(ListNode* node) override;
+
+ private:
+  // The nodes holding object, through the index; false unless that gives
+  // every one of them.
+  bool NodesOf(DrawObject* object, std::vector<ListNode*>& nodes) const;
+  void DeleteSelectedByWalk();
+
+  std::unordered_set<DrawObject*> marked_;    // selection != 0
+  std::unordered_set<DrawObject*> selected_;  // selection == 1
+  // Destroyed while still held: their nodes are never to be looked into.
+  std::unordered_set<DrawObject*> gone_;
 };

@@ -36,6 +36,7 @@ TavoList* TavoList::Append(void* element) {
     tail_ = node;
   }
   ++count_;
+  Linked(node);
   return this;
 }
 
@@ -49,6 +50,7 @@ TavoList* TavoList::Prepend(void* element) {
   ++count_;
   cursor_ = nullptr;
   ++shape_;
+  Linked(node);
   return this;
 }
 
@@ -67,10 +69,12 @@ TavoList* TavoList::Insert(void* element, int position) {
   // The new node is at position: inserting one after another stays O(1).
   cursor_ = node;
   cursorPosition_ = position;
+  Linked(node);
   return this;
 }
 
 ListNode* TavoList::Unlink(ListNode* node) {
+  Unlinking(node);
   if (index_) index_->Forget(node);
   ListNode* next = node->next;
   if (node->prev) node->prev->next = next;
@@ -98,6 +102,12 @@ void* TavoList::Delete(int position) {
     cursorPosition_ = position - 1;
   }
   return element;
+}
+
+bool TavoList::IndexedNodes(int number, std::vector<ListIndex::Filed>& out) const {
+  if (!index_) return false;
+  index_->Nodes(*this, number, out);
+  return true;
 }
 
 int TavoList::Find(const void* element) const {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "document/ListIndex.h"
 #include "objects/TavoObject.h"
@@ -72,6 +73,9 @@ class TavoList : public TavoObject {
     if (!index_) index_.reset(new ListIndex(keys, match));
     return *index_;
   }
+  // The nodes filed under number in the index, in list order, appended to
+  // out; false when the list has no index yet.
+  bool IndexedNodes(int number, std::vector<ListIndex::Filed>& out) const;
 
   int current = 0;  // set by each container's constructor
   int counter = 0;  // the owner's next number; the list never touches it
@@ -80,6 +84,10 @@ class TavoList : public TavoObject {
   ListNode* NodeAt(int position) const;
   // Unlinks and releases a node of this list; returns the node after it.
   ListNode* Unlink(ListNode* node);
+  // Told of every node put in and, before it goes, every node taken out;
+  // the destructor tells nothing.
+  virtual void Linked(ListNode*) {}
+  virtual void Unlinking(ListNode*) {}
 
   ListNode* head = nullptr;
 

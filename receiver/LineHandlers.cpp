@@ -21,10 +21,40 @@ XPoint Point(long long x, long long y) {
   return XPoint{static_cast<short>(x), static_cast<short>(y)};
 }
 
+// The point a segment gives: the first its start, every other its end.
+XPoint SegmentPoint(const DrawObject* object, int first) {
+  if (object->number == first) return Point(object->x, object->y);
+  return Point(static_cast<long long>(object->x) + object->width,
+               static_cast<long long>(object->y) + object->height);
+}
+
+}  // namespace
+
 // The points of the segments numbered first to last, which are marked for
 // DeleteSelected; every other object of the layer is unmarked. Numbers may
 // repeat, so no more points are taken than the range has numbers.
 std::vector<XPoint> CollectSegments(TavoDrawList* layer, int first, int last) {
+  const unsigned long long room =
+      static_cast<unsigned long long>(static_cast<long long>(last) - first) + 1;
+  std::vector<ListNode*> inRange;
+  if (!NodesNumbered(layer, first, last, inRange)) return CollectSegmentsByWalk(layer, first, last);
+  // Unmarking everything first and then going through the numbered nodes in
+  // layer order leaves every object as the walk over all of them does.
+  for (DrawObject* object : layer->MarkedObjects()) object->selection = 0;
+  std::vector<XPoint> points;
+  for (ListNode* node : inRange) {
+    DrawObject* object = static_cast<DrawObject*>(node->element);
+    if (points.size() >= room) {
+      object->selection = 0;
+      continue;
+    }
+    object->selection = 1;
+    points.push_back(SegmentPoint(object, first));
+  }
+  return points;
+}
+
+std::vector<XPoint> CollectSegmentsByWalk(TavoDrawList* layer, int first, int last) {
   std::vector<XPoint> points;
   const unsigned long long room =
       static_cast<unsigned long long>(static_cast<long long>(last) - first) + 1;
@@ -36,14 +66,12 @@ std::vector<XPoint> CollectSegments(TavoDrawList* layer, int first, int last) {
       continue;
     }
     object->selection = 1;
-    if (object->number == first)
-      points.push_back(Point(object->x, object->y));
-    else
-      points.push_back(Point(static_cast<long long>(object->x) + object->width,
-                             static_cast<long long>(object->y) + object->height));
+    points.push_back(SegmentPoint(object, first));
   }
   return points;
 }
+
+namespace {
 
 // Makes the point-list object from the segments (none when `collect` is
 // false), adds it to the current layer and returns it; null when the page

@@ -1,7 +1,11 @@
 // Creation units for lines and for the point-list objects that are made of
 // the lines sent before them.
 #pragma once
+#include <X11/Xlib.h>
 
+#include <vector>
+
+class TavoDrawList;
 class TavoPageList;
 
 // A line from (x1, y1) to (x2, y2), width and height negative when it runs
@@ -18,3 +22,11 @@ void CreateFilledPoly(TavoPageList* doc, int p, int n, int fcolor, int linewidth
                       int last);
 void CreatePolyLines(TavoPageList* doc, int p, int n, int fcolor, int linewidth, int linestyle,
                      int first, int last);
+
+// The points of the layer's objects numbered first to last, in layer order,
+// no more than the range has numbers; those objects are marked selected and
+// every other object of the layer unmarked. CollectSegments asks the
+// layer's index; CollectSegmentsByWalk walks the whole layer, for ranges
+// wider than the layer, with the same results.
+std::vector<XPoint> CollectSegments(TavoDrawList* layer, int first, int last);
+std::vector<XPoint> CollectSegmentsByWalk(TavoDrawList* layer, int first, int last);

@@ -1,5 +1,6 @@
 #include "receiver/ObjectLookup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -93,6 +94,26 @@ DrawObject* FindObject(TavoPage* page, int n) {
     if (DrawObject* found = FindInLayer(overlay->CurrentLayer(), n)) return found;
   }
   return nullptr;
+}
+
+bool NodesNumbered(TavoDrawList* layer, int first, int last, std::vector<ListNode*>& out) {
+  if (!layer) return false;
+  if (last < first) return true;
+  if (static_cast<long long>(last) - first + 1 > layer->Count()) return false;
+  ListIndex& index = layer->NumberIndex(ObjectKeys, ObjectMatch);
+  std::vector<ListIndex::Filed> filed, all;
+  for (long long n = first; n <= last; ++n) {
+    filed.clear();
+    index.Nodes(*layer, static_cast<int>(n), filed);
+    for (const ListIndex::Filed& entry : filed)
+      if (entry.node->element && static_cast<DrawObject*>(entry.node->element)->number == n)
+        all.push_back(entry);
+  }
+  std::sort(all.begin(), all.end(), [](const ListIndex::Filed& a, const ListIndex::Filed& b) {
+    return a.order < b.order;
+  });
+  for (const ListIndex::Filed& entry : all) out.push_back(entry.node);
+  return true;
 }
 
 void NumberNewObjects(int) {

@@ -1,8 +1,11 @@
 // Pages and objects named by number in data units. Numbers need not be
 // unique: each search gives the first match in its order.
 #pragma once
+#include <vector>
 
 class DrawObject;
+class TavoDrawList;
+struct ListNode;
 class TavoPage;
 class TavoPageList;
 
@@ -13,6 +16,11 @@ TavoPage* FindOrCreatePage(TavoPageList* doc, int n);
 // layer of each overlay page (active or not); a text answers for any of its
 // items, a group member for itself. Null when there is none.
 DrawObject* FindObject(TavoPage* page, int n);
+// The layer's nodes whose object is numbered first to last, in list order,
+// appended to out through the layer's index; false, and nothing appended,
+// when the range has more numbers than the layer has nodes (a walk is as
+// cheap then).
+bool NodesNumbered(TavoDrawList* layer, int first, int last, std::vector<ListNode*>& out);
 // Numbers the unnumbered objects of the current page of TheDocument from the
 // page's counter, and those of its overlay pages, which it hides.
 void NumberNewObjects(int ignored = 0);

@@ -1,0 +1,44 @@
+// An object's selection state (0 none, 1 selected, -1 member of a group).
+// Every change is told to the lists holding the object, so that a layer
+// can find its marked objects without walking all of them.
+#pragma once
+#include <vector>
+
+class DrawObject;
+
+class SelectionWatcher {
+ public:
+  virtual void MarkChanged(DrawObject* object, int was, int now) = 0;
+  // The object is being destroyed while the watcher still holds it.
+  virtual void OwnerGone(DrawObject* object) = 0;
+
+ protected:
+  ~SelectionWatcher() = default;
+};
+
+class SelectionMark {
+ public:
+  explicit SelectionMark(DrawObject* owner) : owner_(owner) {}
+  SelectionMark(const SelectionMark&) = delete;
+  // The watchers forget the owner.
+  ~SelectionMark();
+
+  SelectionMark& operator=(const SelectionMark& other) { return *this = other.value_; }
+  SelectionMark& operator=(int value);
+  operator int() const { return value_; }
+
+  // One node more or fewer in the watcher; Unwatch returns how many are left.
+  void Watch(SelectionWatcher* watcher);
+  int Unwatch(SelectionWatcher* watcher);
+  int NodesIn(const SelectionWatcher* watcher) const;
+
+ private:
+  struct Home {
+    SelectionWatcher* watcher;
+    int nodes;
+  };
+
+  int value_ = 0;
+  DrawObject* owner_;
+  std::vector<Home> homes_;  // nearly always one
+};
