@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "receiver/MessageRecord.h"
+#include "base/MessageRecord.h"
 
 MessageRecord LineUnit(int number, int x1, int y1, int x2, int y2, int colour, int width);
 MessageRecord RectUnit(int number, int x, int y, int w, int h, int colour);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/Palette.h"
 #include "bench/BenchViewer.h"
 #include "bench/RawDrawing.h"
 #include "document/TavoPage.h"
@@ -18,7 +19,6 @@
 #include "receiver/Globals.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDisplay.h"
-#include "receiver/Palette.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/Palette.h"
 #include "objects/DrawContext.h"
-#include "receiver/Palette.h"
 #include "receiver/UnitValues.h"
 
 std::vector<BenchShape> MakeShapes(int count) {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "receiver/MessageRecord.h"
+#include "base/MessageRecord.h"
 
 struct BenchShape {
   int code;  // wire type 2 to 5

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Palette.h"
 #include "bench/BenchUnits.h"
 #include "bench/BenchViewer.h"
 #include "bench/PairedTiming.h"
@@ -22,7 +23,6 @@
 #include "receiver/DeletedList.h"
 #include "receiver/Globals.h"
 #include "receiver/ObjectLookup.h"
-#include "receiver/Palette.h"
 
 namespace {
 

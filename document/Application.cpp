@@ -9,8 +9,8 @@
 #include <new>
 #include <string>
 
-#include "document/TagEscapes.h"
-#include "objects/EncodeRecord.h"
+#include "base/EncodeRecord.h"
+#include "base/TagEscapes.h"
 
 ApplicationList* TheApplicationList = nullptr;
 

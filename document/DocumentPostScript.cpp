@@ -2,14 +2,14 @@
 // PostScript page of its template and display list.
 #include <algorithm>
 
+#include "base/PaperGlobals.h"
+#include "base/Zoom.h"
 #include "document/DrawnPostScript.h"
-#include "document/PaperGlobals.h"
 #include "document/TavoOverlay.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "document/Template.h"
 #include "objects/DrawObject.h"
-#include "objects/Zoom.h"
 
 namespace {
 

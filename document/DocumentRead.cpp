@@ -5,6 +5,7 @@
 
 #include "document/DisplayList.h"
 #include "document/ObjectFactory.h"
+#include "document/ReadProgress.h"
 #include "document/TagFile.h"
 #include "document/TagValues.h"
 #include "document/TavoOverlay.h"
@@ -12,8 +13,6 @@
 #include "document/TavoPageList.h"
 #include "document/Template.h"
 #include "objects/DrawObject.h"
-#include "receiver/Globals.h"
-#include "receiver/ProgressBar.h"
 
 namespace {
 
@@ -81,7 +80,7 @@ void TavoPageList::ReadFrom(TagNode* element, const char* directory) {
   int total = 0;
   for (TagNode* child = element->firstChild; child; child = child->next)
     if (!Named(child, "TEMPLATE")) ++total;
-  if (TheProgressBar) TheProgressBar->Show();
+  if (TheReadProgress) TheReadProgress->Show();
   int i = 1;
   int pagesRead = 0;
   for (TagNode* child = element->firstChild; child; child = child->next) {
@@ -89,14 +88,14 @@ void TavoPageList::ReadFrom(TagNode* element, const char* directory) {
       templates->Add(new Template(child, directory));
       continue;
     }
-    if (TheProgressBar && total > 1)
-      TheProgressBar->SetValue(static_cast<int>(static_cast<float>(i) / static_cast<float>(total) *
-                                                100.0f));
+    if (TheReadProgress && total > 1)
+      TheReadProgress->SetValue(
+          static_cast<int>(static_cast<float>(i) / static_cast<float>(total) * 100.0f));
     ++i;
     Append(new TavoPage(child, templates, directory));
     ++pagesRead;
   }
-  if (TheProgressBar) TheProgressBar->Hide();
+  if (TheReadProgress) TheReadProgress->Hide();
   // The constructor's default page gives way to the pages read.
   if (pagesRead > 0) delete static_cast<TavoPage*>(Delete(0));
 }

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "base/TagEscapes.h"
 #include "document/GroupMembers.h"
-#include "document/TagEscapes.h"
 #include "document/TavoOverlay.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"

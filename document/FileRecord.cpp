@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "document/PathNames.h"
+#include "base/PathNames.h"
 
 MessageRecord* EncodeFileRecord(int kind, int number, const char* file, int background,
                                 int* length) {

@@ -1,6 +1,7 @@
 #include "document/GroupMembers.h"
 
 #include <vector>
+#include <unordered_map>
 
 #include "objects/DrawObject.h"
 #include "objects/GroupObject.h"
@@ -8,13 +9,39 @@
 static DrawObject* const* MembersOfGroupObject(DrawObject* group) {
   return static_cast<GroupObject*>(group)->members;
 }
-static GroupMembersReader reader = MembersOfGroupObject;
-
-void SetGroupMembersReader(GroupMembersReader newReader) { reader = newReader; }
+GroupMembersReader TheGroupMembersReader = MembersOfGroupObject;
 
 DrawObject* const* GroupMembers(DrawObject* object) {
-  if (!object || !reader || object->GetType() != TYPE_GROUP) return nullptr;
-  return reader(object);
+  if (!object || !TheGroupMembersReader || object->GetType() != TYPE_GROUP) return nullptr;
+  return TheGroupMembersReader(object);
+}
+
+void DestroyGroupsFirst(const std::vector<DrawObject*>& doomed) {
+  std::unordered_map<DrawObject*, int> groupsHolding;  // object -> doomed groups holding it
+  groupsHolding.reserve(doomed.size());
+  std::vector<DrawObject*> order;
+  for (DrawObject* object : doomed)
+    if (groupsHolding.emplace(object, 0).second) order.push_back(object);
+  for (DrawObject* object : order)
+    if (DrawObject* const* members = GroupMembers(object))
+      for (; *members; ++members) {
+        auto it = groupsHolding.find(*members);
+        if (it != groupsHolding.end()) ++it->second;
+      }
+  std::vector<DrawObject*> ready;
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if (groupsHolding[*it] == 0) ready.push_back(*it);
+  while (!ready.empty()) {
+    DrawObject* object = ready.back();
+    ready.pop_back();
+    std::vector<DrawObject*> released;
+    if (DrawObject* const* members = GroupMembers(object))
+      for (; *members; ++members)
+        if (groupsHolding.count(*members)) released.push_back(*members);
+    delete object;
+    for (auto it = released.rbegin(); it != released.rend(); ++it)
+      if (--groupsHolding[*it] == 0) ready.push_back(*it);
+  }
 }
 
 void CollectMembersUnder(DrawObject* object, std::unordered_set<DrawObject*>* found) {

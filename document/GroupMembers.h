@@ -3,6 +3,7 @@
 // members of a group built from a data unit stay in its layer as well.
 #pragma once
 #include <unordered_set>
+#include <vector>
 
 class DrawObject;
 
@@ -10,11 +11,15 @@ class DrawObject;
 // that is not a group.
 DrawObject* const* GroupMembers(DrawObject* object);
 
-// How the members are read from a group: the group class's own by default;
-// tests put in one for stand-in groups.
+// How the members are read from a group: the group class's own by default.
+// Like the dispatcher's table, a test may swap it for stand-in groups.
 using GroupMembersReader = DrawObject* const* (*)(DrawObject* group);
-void SetGroupMembersReader(GroupMembersReader reader);
+extern GroupMembersReader TheGroupMembersReader;
 
 // Adds to the set every object under the object's groups, nested ones
 // included (not the object itself); each is visited once.
 void CollectMembersUnder(DrawObject* object, std::unordered_set<DrawObject*>* found);
+
+// Destroys each object once. A group's destructor touches its members, so
+// every group goes before the members that are destroyed with it.
+void DestroyGroupsFirst(const std::vector<DrawObject*>& doomed);

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <vector>
 
+#include "base/Zoom.h"
 #include "document/Application.h"
 #include "document/ElementReaders.h"
 #include "document/TagFile.h"
 #include "document/TagValues.h"
 #include "objects/GroupObject.h"
-#include "objects/Zoom.h"
 
 namespace {
 

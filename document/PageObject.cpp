@@ -6,8 +6,8 @@
 
 #include <sys/stat.h>
 
-#include "document/ElementReaders.h"
 #include "document/DrawnPostScript.h"
+#include "document/ElementReaders.h"
 #include "document/GroupMembers.h"
 #include "document/ObjectFactory.h"
 #include "document/TagFile.h"
@@ -72,20 +72,15 @@ PageObject::PageObject(const char* directory, const char* fileName)
 }
 
 PageObject::~PageObject() {
-  // Every object that the file made, nulls included; a group goes before
-  // its members, whose membership it clears.
+  // Every object that the file made, nulls included, and the members of its
+  // groups, which the file made too.
   std::vector<DrawObject*> doomed;
   for (size_t i = 0; i < made_; i++)
     if (objects[i]) doomed.push_back(objects[i]);
-  while (!doomed.empty()) {
-    DrawObject* object = doomed.back();
-    doomed.pop_back();
-    std::vector<DrawObject*> members;
-    if (DrawObject* const* m = GroupMembers(object))
-      for (; *m; ++m) members.push_back(*m);
-    delete object;
-    doomed.insert(doomed.end(), members.begin(), members.end());
-  }
+  for (size_t i = 0; i < doomed.size(); i++)
+    if (DrawObject* const* m = GroupMembers(doomed[i]))
+      for (; *m; ++m) doomed.push_back(*m);
+  DestroyGroupsFirst(doomed);
   delete[] objects;
 }
 

@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "document/PaperGlobals.h"
+#include "base/Palette.h"
+#include "base/PaperGlobals.h"
+#include "base/XBox.h"
+#include "base/Zoom.h"
 #include "document/TavoOverlay.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "objects/DrawContext.h"
 #include "objects/Targets.h"
-#include "objects/XBox.h"
 #include "objects/XpmLoader.h"
-#include "objects/Zoom.h"
-#include "receiver/Palette.h"
 #include "text/FontCache.h"
 
 const float PageThumbnailScale = 0.15f;
@@ -45,10 +45,6 @@ void Prepare(int index, int linewidth) {
   SetLineAttr(linewidth, 1, 0);
 }
 
-// A long column runs past the 16-bit X coordinates: positions are held to
-// that range so that nothing wraps round onto the top of the column.
-int Coord(long long v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : static_cast<int>(v); }
-
 void FillBox(int x, int y, int w, int h, int index) {
   Prepare(index, 1);
   XBox box = NormalBox(x, y, w, h);
@@ -68,15 +64,15 @@ void OutlineBox(int x, int y, int w, int h) {
 void RedLine(int x1, int y1, int x2, int y2) {
   Prepare(kRed, 2);
   ForEachTarget([&](Drawable d, GC gc) {
-    XDrawLine(DrawDisplay, d, gc, Coord(x1), Coord(y1), Coord(x2), Coord(y2));
+    XDrawLine(DrawDisplay, d, gc, XCoord(x1), XCoord(y1), XCoord(x2), XCoord(y2));
   });
 }
 
 void ClipTargets(int x, int y, int w, int h) {
   XBox box = NormalBox(x, y, w, h);
   XRectangle rect = {static_cast<short>(box.x), static_cast<short>(box.y),
-                     static_cast<unsigned short>(box.width > 65535 ? 65535 : box.width),
-                     static_cast<unsigned short>(box.height > 65535 ? 65535 : box.height)};
+                     static_cast<unsigned short>(XExtent(box.width)),
+                     static_cast<unsigned short>(XExtent(box.height))};
   ForEachTarget([&](Drawable, GC gc) { XSetClipRectangles(DrawDisplay, gc, 0, 0, &rect, 1, Unsorted); });
 }
 
@@ -93,7 +89,7 @@ void DrawName(const char* name, int x, int y, int index) {
   Prepare(index, 1);
   SetDrawFont(font);
   ForEachTarget([&](Drawable d, GC gc) {
-    XDrawString(DrawDisplay, d, gc, Coord(x), Coord(y), name, length);
+    XDrawString(DrawDisplay, d, gc, XCoord(x), XCoord(y), name, length);
   });
 }
 
@@ -229,8 +225,8 @@ void TavoOverlay::DrawThumbnailFrame(int x1, int y1, int x2, int y2) {
     Pixmap icon = IconPixmap();
     SetDrawFunction(GXcopy);
     ForEachTarget([&](Drawable d, GC gc) {
-      XCopyArea(DrawDisplay, icon, d, gc, 0, 0, kIconSize, kIconSize, Coord(x1 - 15),
-                Coord(static_cast<long long>(y1) + h / 2 - 5));
+      XCopyArea(DrawDisplay, icon, d, gc, 0, 0, kIconSize, kIconSize, XCoord(x1 - 15),
+                XCoord(static_cast<long long>(y1) + h / 2 - 5));
     });
   }
   FillBox(x1, y1, w, h, kWhite);

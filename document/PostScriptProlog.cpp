@@ -3,9 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-
-#include "document/PaperGlobals.h"
-#include "receiver/Palette.h"
+#include "base/Palette.h"
+#include "base/PaperGlobals.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Readers of the shape elements: rectangles, ellipses, lines, arrows, the
 // telepointer and the point lists.
 #include <algorithm>
-#include <climits>
 
+#include "base/XBox.h"
 #include "document/ElementReaders.h"
 #include "document/TagFile.h"
 #include "document/TagValues.h"
@@ -24,9 +24,7 @@ namespace {
 // (0, 0) anyway.
 constexpr int kMaxFilePoints = 1 << 16;
 
-short ToShort(long long v) {
-  return static_cast<short>(std::clamp<long long>(v, SHRT_MIN, SHRT_MAX));
-}
+short ToShort(long long v) { return static_cast<short>(XCoord(v)); }
 
 // The points of a point-list element: at most count children, whatever
 // their names, each flipped when the flip is set and it has a y.

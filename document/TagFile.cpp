@@ -10,18 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/PathNames.h"
+#include "base/StringCopy.h"
 #include "document/TagArena.h"
 
-#include "document/PathNames.h"
-
 namespace {
-
-char* CopyString(const char* text) {
-  size_t n = strlen(text);
-  char* copy = static_cast<char*>(malloc(n + 1));
-  memcpy(copy, text, n + 1);
-  return copy;
-}
 
 void ReportUnreadable(const char* name, int error) {
   fprintf(stderr, "can't read File: %s\n", strerror(error));
@@ -171,9 +164,7 @@ void TagFile::ParseData(char* data, size_t size) {
       if (!current->closed) {
         node->parent = current;
         node->depth = current->depth + 1;
-        node->next = current->firstChild;  // always null: an open element has no children yet
-        if (node->next) node->next->prev = node;
-        current->firstChild = node;
+        current->firstChild = node;  // an open element has no children yet
       } else {
         // After a stray closing tag the reader stands at the root again,
         // which may have later siblings: keep them linked.

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/TagEscapes.h"
 #include "document/TagArena.h"
-#include "document/TagEscapes.h"
 #include "document/TagFile.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "document/FileRecord.h"
@@ -78,35 +77,6 @@ void Collect(TavoDrawList* layer, std::vector<DrawObject*>* doomed) {
   while (layer->Head()) layer->Delete(0);
 }
 
-// Destroys each object once. A group's destructor touches its members, so
-// every group goes before the members that are destroyed with it.
-void DestroyOnce(const std::vector<DrawObject*>& doomed) {
-  std::unordered_map<DrawObject*, int> groupsHolding;  // object -> doomed groups holding it
-  groupsHolding.reserve(doomed.size());
-  std::vector<DrawObject*> order;
-  for (DrawObject* object : doomed)
-    if (groupsHolding.emplace(object, 0).second) order.push_back(object);
-  for (DrawObject* object : order)
-    if (DrawObject* const* members = GroupMembers(object))
-      for (; *members; ++members) {
-        auto it = groupsHolding.find(*members);
-        if (it != groupsHolding.end()) ++it->second;
-      }
-  std::vector<DrawObject*> ready;
-  for (auto it = order.rbegin(); it != order.rend(); ++it)
-    if (groupsHolding[*it] == 0) ready.push_back(*it);
-  while (!ready.empty()) {
-    DrawObject* object = ready.back();
-    ready.pop_back();
-    std::vector<DrawObject*> released;
-    if (DrawObject* const* members = GroupMembers(object))
-      for (; *members; ++members)
-        if (groupsHolding.count(*members)) released.push_back(*members);
-    delete object;
-    for (auto it = released.rbegin(); it != released.rend(); ++it)
-      if (--groupsHolding[*it] == 0) ready.push_back(*it);
-  }
-}
 
 }  // namespace
 
@@ -126,5 +96,5 @@ TavoPageList::~TavoPageList() {
   // The telepointer is the document's own; it is destroyed once even if a
   // layer held it too.
   doomed.push_back(pointer);
-  DestroyOnce(doomed);
+  DestroyGroupsFirst(doomed);
 }

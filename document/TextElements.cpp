@@ -56,14 +56,6 @@ const char* FontOf(const ElementReading& e) {
   return font ? font : kDefaultFont;
 }
 
-void DeleteChain(TextItem* first) {
-  while (first) {
-    TextItem* next = first->next;
-    delete first;
-    first = next;
-  }
-}
-
 // The form that texts write: one text item per child, all placed at the
 // text's origin for its layout.
 DrawObject* ReadItemText(const ElementReading& e) {

@@ -31,6 +31,8 @@ bool PeerIsOwnUser(int sock) {
 
 }  // namespace
 
+KRT TheKRT;
+
 KRT::KRT() {
   std::memset(recv_buf, 0, sizeof recv_buf);
   std::memset(group, 0, sizeof group);

@@ -82,3 +82,6 @@ extern KRT* krt_pointer;
 
 // Segmentation-fault handler: leaves every logged-on group and ends.
 void ExitHandler(int sig);
+
+// The receiver's transport client, made before main.
+extern KRT TheKRT;

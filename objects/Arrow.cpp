@@ -1,12 +1,11 @@
 #include "objects/Arrow.h"
 
+#include "base/Palette.h"
+#include "base/Zoom.h"
 #include "objects/DrawContext.h"
 #include "objects/Targets.h"
-#include "objects/Zoom.h"
-#include "receiver/Palette.h"
 
 namespace {
-constexpr int kMargin = 5;
 }
 
 Arrow* Arrow::Clone() {
@@ -48,17 +47,17 @@ void Arrow::WritePostScript(FILE* out) {
 void Arrow::GetBBox(int* x1, int* y1, int* x2, int* y2) {
   const long long left = x, top = y, right = left + width, bottom = top + height;
   if (width < 0) {
-    *x1 = SaturateInt(right - kMargin);
-    *x2 = SaturateInt(left + kMargin);
+    *x1 = SaturateInt(right - kHitMargin);
+    *x2 = SaturateInt(left + kHitMargin);
   } else {
-    *x1 = SaturateInt(left - kMargin);
-    *x2 = SaturateInt(right + kMargin);
+    *x1 = SaturateInt(left - kHitMargin);
+    *x2 = SaturateInt(right + kHitMargin);
   }
   if (height < 0) {
-    *y1 = SaturateInt(bottom - kMargin);
-    *y2 = SaturateInt(top + kMargin);
+    *y1 = SaturateInt(bottom - kHitMargin);
+    *y2 = SaturateInt(top + kHitMargin);
   } else {
-    const long long reach = static_cast<long long>(linewidth) + kMargin;
+    const long long reach = static_cast<long long>(linewidth) + kHitMargin;
     *y1 = SaturateInt(top - reach);
     *y2 = SaturateInt(bottom + reach);
   }

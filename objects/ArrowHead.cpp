@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "document/PaperGlobals.h"
-#include "objects/Zoom.h"
+#include "base/PaperGlobals.h"
+#include "base/Zoom.h"
 
 namespace {
 constexpr double kLengthSquared = 6.75;  // head length = w x sqrt(6.75)

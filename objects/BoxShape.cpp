@@ -1,9 +1,9 @@
 #include "objects/BoxShape.h"
 
-#include "objects/EncodeRecord.h"
-#include "objects/PageFraction.h"
+#include "base/EncodeRecord.h"
+#include "base/PageFraction.h"
+#include "base/Zoom.h"
 #include "objects/Targets.h"
-#include "objects/Zoom.h"
 
 void WriteFilledElement(FILE* out, const char* name, const ColoredObject& o) {
   std::fprintf(out, "<%s x=%d y=%d width=%d height=%d fcolor=%d position=%d></%s>\n", name, o.x,

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "base/XBox.h"
 #include "objects/DrawObject.h"
-#include "objects/XBox.h"
 
 struct MessageRecord;
 

@@ -1,8 +1,7 @@
 #include "objects/DrawContext.h"
 
-#include <cstring>
-
-#include "receiver/Palette.h"
+#include "base/Palette.h"
+#include "base/XBox.h"
 
 Display* DrawDisplay = nullptr;
 Window DrawWindow = 0;
@@ -40,7 +39,7 @@ void SetDrawColour(unsigned long pixel) {
 
 // Styles outside 1 to 5 have no dash list and draw solid.
 void SetLineAttr(long long width, int butt, int linestyle) {
-  const int xwidth = XLineWidth(width);
+  const int xwidth = XExtent(width);
   bool dashed = linestyle > 0 && linestyle <= 5;
   if (linestyle > 0) butt = 1;
   int cap = butt ? CapButt : CapRound;
@@ -88,16 +87,4 @@ void FillPaletteRect(int x1, int y1, int x2, int y2, int index) {
     XChangeGC(DrawDisplay, DrawPixmapGC, GCFunction | GCForeground | GCBackground, &values);
     XFillRectangle(DrawDisplay, DrawPixmap, DrawPixmapGC, x1, y1, w, h);
   }
-}
-
-float WordToFloat(uint32_t word) {
-  float value;
-  std::memcpy(&value, &word, sizeof value);
-  return value;
-}
-
-uint32_t FloatToWord(float value) {
-  uint32_t word;
-  std::memcpy(&word, &value, sizeof word);
-  return word;
 }

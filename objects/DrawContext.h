@@ -3,7 +3,6 @@
 // on both GCs, each only while its target is set.
 #pragma once
 #include <X11/Xlib.h>
-#include <cstdint>
 
 extern Display* DrawDisplay;
 extern Window DrawWindow;     // 0: draw into the pixmap only
@@ -24,17 +23,10 @@ void SetDrawTarget(Display* display, Window window);
 void CreateGCs();
 GC WindowGC();
 void SetDrawColour(unsigned long pixel);
-// The line width that X is given for a width in pixels: 0 (thin lines) to
-// 65535; X would read a negative width as a huge one.
-inline int XLineWidth(long long width) {
-  if (width < 0) return 0;
-  return width > 65535 ? 65535 : static_cast<int>(width);
-}
-// The width is held to XLineWidth's range here, for every caller.
+// The width is held to X's range (XExtent) here, for every caller; 0 draws
+// thin lines.
 void SetLineAttr(long long width, int butt, int linestyle);
 void SetDrawFont(Font font);
 void SetDrawFunction(int function);
 void FillPaletteRect(int x1, int y1, int x2, int y2, int index);
 
-float WordToFloat(uint32_t word);
-uint32_t FloatToWord(float value);

@@ -1,14 +1,13 @@
 #include "objects/DrawObject.h"
 
+#include "base/Palette.h"
+#include "base/XBox.h"
+#include "base/Zoom.h"
 #include "objects/GroupMembership.h"
 #include "objects/Handles.h"
 #include "objects/Targets.h"
-#include "objects/XBox.h"
-#include "objects/Zoom.h"
-#include "receiver/Palette.h"
 
 namespace {
-constexpr int kBBoxMargin = 5;
 constexpr int kHandleSize = 8;
 }  // namespace
 
@@ -49,18 +48,18 @@ void DrawObject::GetBBox(int* x1, int* y1, int* x2, int* y2) {
   long long left = x, top = y;
   long long right = left + width, bottom = top + height;
   if (width < 0) {
-    *x1 = SaturateInt(right - kBBoxMargin);
-    *x2 = SaturateInt(left + kBBoxMargin);
+    *x1 = SaturateInt(right - kHitMargin);
+    *x2 = SaturateInt(left + kHitMargin);
   } else {
-    *x1 = SaturateInt(left - kBBoxMargin);
-    *x2 = SaturateInt(right + kBBoxMargin);
+    *x1 = SaturateInt(left - kHitMargin);
+    *x2 = SaturateInt(right + kHitMargin);
   }
   if (height < 0) {
-    *y1 = SaturateInt(bottom - kBBoxMargin);
-    *y2 = SaturateInt(top + kBBoxMargin);
+    *y1 = SaturateInt(bottom - kHitMargin);
+    *y2 = SaturateInt(top + kHitMargin);
   } else {
-    *y1 = SaturateInt(top - kBBoxMargin);
-    *y2 = SaturateInt(bottom + kBBoxMargin);
+    *y1 = SaturateInt(top - kHitMargin);
+    *y2 = SaturateInt(bottom + kHitMargin);
   }
   if (*x1 < 0) *x1 = 0;
   if (*y1 < 0) *y1 = 0;

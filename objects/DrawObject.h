@@ -4,6 +4,11 @@
 #include "objects/StateRecord.h"
 #include "objects/TavoObject.h"
 
+// The pixels round an object that still belong to it: a hit reaches this
+// far beyond an edge or half a line's width, and every bounding box has
+// this margin.
+constexpr int kHitMargin = 5;
+
 class DrawObject : public TavoObject {
  public:
   DrawObject(int x, int y, int width, int height, int number)

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "document/PaperGlobals.h"
+#include "base/PaperGlobals.h"
+#include "base/Zoom.h"
 #include "objects/Handles.h"
 #include "objects/Targets.h"
-#include "objects/Zoom.h"
 
 void DrawEllipse(const XBox& box, bool fill) {
   // The server fills next to nothing of an ellipse one pixel across, but a

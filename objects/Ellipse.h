@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdio>
 
+#include "base/XBox.h"
 #include "objects/DrawObject.h"
-#include "objects/XBox.h"
 
 constexpr int kFullCircle = 360 * 64;  // X arc angles are in 1/64 degree
 

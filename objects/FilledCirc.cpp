@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "base/Palette.h"
 #include "objects/BoxShape.h"
 #include "objects/DrawContext.h"
 #include "objects/Ellipse.h"
-#include "receiver/Palette.h"
 
 namespace {
-constexpr double kReach = 5.0;  // added to the major axis: a band outside the edge
 }
 
 FilledCirc* FilledCirc::Clone() { return new FilledCirc(x, y, width, height, fcolor, number); }
@@ -58,5 +57,5 @@ int FilledCirc::Contains(int px, int py) {
   double a;
   double sum = FocalDistanceSum(*this, c, px, py, &a);
   if (std::isnan(sum)) return 0;
-  return sum <= a + kReach;
+  return sum <= a + kHitMargin;
 }

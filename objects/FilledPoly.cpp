@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "base/Palette.h"
+#include "base/Zoom.h"
 #include "objects/DrawContext.h"
 #include "objects/Segment.h"
 #include "objects/Targets.h"
-#include "objects/Zoom.h"
-#include "receiver/Palette.h"
 
 FilledPoly* FilledPoly::Clone() {
   return new FilledPoly(x, y, width, height, fcolor, CopyPoints(), count, number);

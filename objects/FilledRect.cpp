@@ -1,9 +1,9 @@
 #include "objects/FilledRect.h"
 
-#include "document/PaperGlobals.h"
+#include "base/Palette.h"
+#include "base/PaperGlobals.h"
 #include "objects/BoxShape.h"
 #include "objects/DrawContext.h"
-#include "receiver/Palette.h"
 
 FilledRect* FilledRect::Clone() { return new FilledRect(x, y, width, height, fcolor, number); }
 

@@ -4,17 +4,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "document/PaperGlobals.h"
+#include "base/EncodeRecord.h"
+#include "base/Palette.h"
+#include "base/PaperGlobals.h"
+#include "base/Zoom.h"
 #include "objects/DrawContext.h"
-#include "objects/EncodeRecord.h"
 #include "objects/Handles.h"
 #include "objects/Segment.h"
 #include "objects/Targets.h"
-#include "objects/Zoom.h"
-#include "receiver/Palette.h"
 
 namespace {
-constexpr int kReach = 5;  // pixels beyond half the line width that still hit
 
 // Point coordinates are 16-bit: a move wraps as the stored value does.
 short Moved(short v, int d) {
@@ -86,7 +85,7 @@ void FreeHand::Move(int dx, int dy) {
 // neighbours count.
 int FreeHand::Contains(int px, int py) {
   const double qx = px, qy = py;
-  const double reach = linewidth / 2 + kReach;
+  const double reach = linewidth / 2 + kHitMargin;
   for (int i = 0, n = PointCount(); i + 1 < n; i++) {
     const double ax = points[i].x, ay = points[i].y;
     const double bx = points[i + 1].x, by = points[i + 1].y;

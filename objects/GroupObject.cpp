@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "objects/EncodeRecord.h"
+#include "base/EncodeRecord.h"
+#include "base/Zoom.h"
 #include "objects/GroupMembership.h"
 #include "objects/WrittenElements.h"
-#include "objects/Zoom.h"
 
 namespace {
 constexpr int kPageWidth = 1280, kPageHeight = 1024;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "document/PathNames.h"
-#include "document/TagEscapes.h"
+#include "base/MessageRecord.h"
+#include "base/PathNames.h"
+#include "base/TagEscapes.h"
+#include "base/Zoom.h"
 #include "objects/BoxShape.h"
 #include "objects/DrawContext.h"
 #include "objects/ImageCache.h"
 #include "objects/Targets.h"
-#include "objects/Zoom.h"
-#include "receiver/MessageRecord.h"
 
 namespace {
 

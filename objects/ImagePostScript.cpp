@@ -5,7 +5,7 @@
 
 #include <magick/MagickCore.h>
 
-#include "document/PaperGlobals.h"
+#include "base/PaperGlobals.h"
 #include "objects/ImageCache.h"
 #include "objects/ImageObj.h"
 #include "objects/ImageRender.h"

@@ -10,8 +10,8 @@
 
 #include <magick/MagickCore.h>
 
+#include "base/Palette.h"
 #include "objects/DrawContext.h"
-#include "receiver/Palette.h"
 
 int AbsorbXErrors(Display*, XErrorEvent*) { return 0; }
 

@@ -4,19 +4,18 @@
 #include <cstdlib>
 #include <utility>
 
-#include "document/PaperGlobals.h"
+#include "base/EncodeRecord.h"
+#include "base/PageFraction.h"
+#include "base/Palette.h"
+#include "base/PaperGlobals.h"
+#include "base/Zoom.h"
 #include "objects/BoxShape.h"
 #include "objects/DrawContext.h"
-#include "objects/EncodeRecord.h"
 #include "objects/Handles.h"
-#include "objects/PageFraction.h"
 #include "objects/PostScriptDash.h"
 #include "objects/Targets.h"
-#include "objects/Zoom.h"
-#include "receiver/Palette.h"
 
 namespace {
-constexpr int kReach = 5;  // pixels beyond half the line width that still hit
 
 // trunc(c x zoom + d) in single precision, for a coordinate that may be a
 // sum beyond the int range.
@@ -152,7 +151,7 @@ int Line::Contains(int px, int py) {
   }
   if (t < 0.0 || t > 1.0) return 0;
   const double fx = ax + t * (bx - ax) - px, fy = ay + t * (by - ay) - py;
-  return std::sqrt(fx * fx + fy * fy) <= linewidth / 2 + kReach;
+  return std::sqrt(fx * fx + fy * fy) <= linewidth / 2 + kHitMargin;
 }
 
 void Line::WriteElement(FILE* out) {

@@ -4,15 +4,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/Palette.h"
+#include "base/Zoom.h"
 #include "objects/BoxShape.h"
 #include "objects/DrawContext.h"
 #include "objects/Ellipse.h"
 #include "objects/PostScriptDash.h"
-#include "objects/Zoom.h"
-#include "receiver/Palette.h"
 
 namespace {
-constexpr double kReach = 5.0;  // band on either side of the curve, beside half the line width
 }
 
 OutLineCirc* OutLineCirc::Clone() {
@@ -65,5 +64,5 @@ int OutLineCirc::Contains(int px, int py) {
   double sum = FocalDistanceSum(*this, c, px, py, &a);
   const double half = linewidth / 2;
   if (std::isnan(sum)) return 0;
-  return a - kReach - half <= sum && sum <= a + kReach + half;
+  return a - kHitMargin - half <= sum && sum <= a + kHitMargin + half;
 }

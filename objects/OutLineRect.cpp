@@ -1,14 +1,13 @@
 #include "objects/OutLineRect.h"
 
-#include "document/PaperGlobals.h"
+#include "base/Palette.h"
+#include "base/PaperGlobals.h"
+#include "base/Zoom.h"
 #include "objects/BoxShape.h"
 #include "objects/DrawContext.h"
 #include "objects/PostScriptDash.h"
-#include "objects/Zoom.h"
-#include "receiver/Palette.h"
 
 namespace {
-constexpr int kEdgeReach = 5;  // pixels on either side of an edge that hit it
 }
 
 OutLineRect* OutLineRect::Clone() {
@@ -57,7 +56,7 @@ StateRecord* OutLineRect::SwapState(StateRecord* state) { return SwapOutlineStat
 
 // Near one of the four edges of the box as stored (not normalised).
 int OutLineRect::Contains(int px, int py) {
-  const long long r = kEdgeReach;
+  const long long r = kHitMargin;
   long long left = x, top = y, right = left + width, bottom = top + height;
   if (left - r <= px && px <= right + r) {
     if ((top - r <= py && py <= top + r) || (bottom - r <= py && py <= bottom + r)) return 1;

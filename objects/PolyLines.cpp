@@ -1,10 +1,10 @@
 #include "objects/PolyLines.h"
 
+#include "base/Palette.h"
+#include "base/Zoom.h"
 #include "objects/DrawContext.h"
 #include "objects/PostScriptDash.h"
 #include "objects/Segment.h"
-#include "objects/Zoom.h"
-#include "receiver/Palette.h"
 
 PolyLines* PolyLines::Clone() {
   return new PolyLines(x, y, width, height, fcolor, linewidth, linestyle, CopyPoints(), count,

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdio>
 
-#include "text/HeldFont.h"
+#include "base/HeldFont.h"
 
 struct MessageRecord;
 

@@ -1,12 +1,12 @@
 #include "objects/TavoPointer.h"
 
+#include "base/EncodeRecord.h"
+#include "base/PageFraction.h"
+#include "base/Palette.h"
+#include "base/XBox.h"
+#include "base/Zoom.h"
 #include "objects/DrawContext.h"
-#include "objects/EncodeRecord.h"
-#include "objects/PageFraction.h"
 #include "objects/TelepointerIcon.h"
-#include "objects/XBox.h"
-#include "objects/Zoom.h"
-#include "receiver/Palette.h"
 
 Pixmap TelepointerMask = 0;
 Pixmap TelepointerPixmap = 0;

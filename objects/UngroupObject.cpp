@@ -1,6 +1,6 @@
 #include "objects/UngroupObject.h"
 
-#include "objects/EncodeRecord.h"
+#include "base/EncodeRecord.h"
 
 namespace {
 constexpr int kDissolveGroup = 18;  // the modification sub-command

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/Palette.h"
 #include "objects/DrawContext.h"
-#include "receiver/Palette.h"
 
 namespace {
 

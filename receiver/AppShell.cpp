@@ -11,15 +11,15 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "base/Palette.h"
 #include "objects/DrawContext.h"
 #include "receiver/Globals.h"
-#include "receiver/Palette.h"
+#include "receiver/GroupSession.h"
+#include "receiver/PaletteAllocation.h"
+#include "receiver/XtValue.h"
 #include "text/FontMap.h"
 
 namespace {
-// Resource values are passed through XtArgVal.
-XtArgVal Val(unsigned long value) { return static_cast<XtArgVal>(value); }
-
 void SetWidgetColours(Widget widget) {
   XtVaSetValues(widget, XmNcolormap, Val(DrawColormap), XmNbackground, Val(InterfacePixels[2]),
                 XmNforeground, Val(InterfacePixels[2]), XmNtopShadowColor,
@@ -106,6 +106,11 @@ void AppShell::MainLoop() {
   SetDrawTarget(XtDisplay(shell), XtWindow(shell));
   CreateGCs();
   XtAppMainLoop(appContext);
+}
+
+void QuitCB(Widget, XtPointer, XtPointer) {
+  if (TheGroupSession) TheGroupSession->Close();
+  std::exit(0);
 }
 
 GC CreatePixmapGC(Display* display, Drawable drawable) {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "base/Zoom.h"
 #include "document/TavoDrawList.h"
 #include "document/TavoPage.h"
 #include "objects/FreeHand.h"
 #include "objects/Line.h"
-#include "objects/Zoom.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDisplay.h"
 #include "receiver/TextHandlers.h"
@@ -32,10 +32,6 @@ void ChangeOf(TavoPageList* doc, int p, int n, Change change) {
   ChangeObject(doc, p, n, [&](TavoPage*, DrawObject* object) {
     if (Kind* of = dynamic_cast<Kind*>(object)) change(of);
   });
-}
-
-Text* AsText(DrawObject* object) {
-  return object->GetType() == TYPE_TEXT ? dynamic_cast<Text*>(object) : nullptr;
 }
 
 Formel* AsFormel(DrawObject* object) {

@@ -4,9 +4,10 @@
 #include <Xm/SelectioB.h>
 #include <Xm/Xm.h>
 
+#include "base/Palette.h"
 #include "objects/DrawContext.h"
 #include "receiver/AppShell.h"
-#include "receiver/Palette.h"
+#include "receiver/XtValue.h"
 
 Widget PromptDialog = nullptr;
 char* PromptAnswer = nullptr;
@@ -16,8 +17,6 @@ int QuestionAnswer = 0;
 namespace {
 // The answer of a cancelled prompt; never freed.
 char kEmptyAnswer[] = "";
-
-XtArgVal Val(unsigned long value) { return static_cast<XtArgVal>(value); }
 
 // The interface colours of every dialog part.
 int SetShadowColours(Arg* args) {

@@ -7,13 +7,13 @@
 #include <climits>
 #include <vector>
 
+#include "base/MessageRecord.h"
 #include "document/TavoPageList.h"
 #include "objects/TavoPointer.h"
 #include "receiver/DeletedList.h"
 #include "receiver/DispatchHandlers.h"
 #include "receiver/Globals.h"
 #include "receiver/HeldUnits.h"
-#include "receiver/MessageRecord.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDisplay.h"
 #include "receiver/UnitValues.h"

@@ -1,8 +1,8 @@
 #include "receiver/DispatchHandlers.h"
 
 #include "receiver/ApplicationHandlers.h"
+#include "receiver/BoxHandlers.h"
 #include "receiver/ChangeHandlers.h"
-#include "receiver/CreateHandlers.h"
 #include "receiver/DeletedList.h"
 #include "receiver/DocumentHandlers.h"
 #include "receiver/GroupHandlers.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-// Every entry not set here has no handler yet.
+// Every change a data unit can carry has its handler.
 DispatchHandlers BuiltHandlers() {
   DispatchHandlers h{};
   h.CreateFilledRect = CreateFilledRect;

@@ -1,8 +1,7 @@
 // The handlers that the dispatcher calls, one entry per change a data unit
 // can carry, with the arguments already decoded and made safe. A null entry
-// is a change this receiver has no handler for yet: such units are dropped
-// like any unit without a handler. Tests may swap the table to watch what
-// the dispatcher decodes.
+// drops its units like any unit without a handler. Tests may swap the table
+// to watch what the dispatcher decodes.
 #pragma once
 
 class TavoPageList;

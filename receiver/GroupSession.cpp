@@ -18,8 +18,6 @@
 #include "receiver/Globals.h"
 #include "receiver/PageDisplay.h"
 
-KRT TheKRT;
-
 namespace {
 
 [[noreturn]] void Fail(const char* what) {

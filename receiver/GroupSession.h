@@ -7,8 +7,6 @@
 
 #include <string>
 
-class KRT;
-
 class GroupSession {
  public:
   // address may be null: then no daemon is started and the client connects
@@ -45,9 +43,6 @@ class GroupSession {
   in_addr interfaceAddress;
   in_addr groupAddress;
 };
-
-// The receiver's transport client.
-extern KRT TheKRT;
 
 // Reads one indication and hands its data unit to the dispatcher.
 void HandleDaemonData();

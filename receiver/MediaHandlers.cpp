@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "base/Zoom.h"
 #include "document/TavoDrawList.h"
 #include "document/TavoPage.h"
 #include "objects/ImageObj.h"
-#include "objects/Zoom.h"
 #include "receiver/Globals.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDisplay.h"

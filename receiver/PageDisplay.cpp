@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "base/Palette.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "objects/DrawContext.h"
 #include "objects/TavoPointer.h"
 #include "objects/TelepointerIcon.h"
 #include "receiver/Globals.h"
-#include "receiver/Palette.h"
 
 namespace {
 

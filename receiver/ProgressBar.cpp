@@ -2,8 +2,8 @@
 
 #include <Xm/DrawingA.h>
 
+#include "base/Palette.h"
 #include "objects/DrawContext.h"
-#include "receiver/Palette.h"
 
 ProgressBar::ProgressBar(Widget parent, int x, int y, int width, int height,
                          unsigned long pixel)

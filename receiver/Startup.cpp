@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/Palette.h"
 #include "document/TavoPageList.h"
 #include "objects/DrawContext.h"
 #include "objects/TavoPointer.h"
@@ -13,16 +14,8 @@
 #include "receiver/Globals.h"
 #include "receiver/GroupSession.h"
 #include "receiver/PageDisplay.h"
-#include "receiver/Palette.h"
 #include "receiver/ProgressBar.h"
 #include "receiver/ZoomControl.h"
-
-TavoPageList* TheDocument = nullptr;
-AppShell* TheAppShell = nullptr;
-GroupSession* TheGroupSession = nullptr;
-ProgressBar* TheProgressBar = nullptr;
-Widget DrawingAreaWidget = nullptr;
-Pixmap BackingPixmap = 0;
 
 namespace {
 constexpr int kAddressBuffer = 20;
@@ -40,11 +33,6 @@ void SetTitle(Widget shell, const char* address, int port) {
   XtVaSetValues(shell, XmNtitle, title, nullptr);
 }
 }  // namespace
-
-void QuitCB(Widget, XtPointer, XtPointer) {
-  if (TheGroupSession) TheGroupSession->Close();
-  std::exit(0);
-}
 
 int TavoMain(int argc, char** argv) {
   CommandLine args;
@@ -75,7 +63,7 @@ int TavoMain(int argc, char** argv) {
   AppShell& app = *TheAppShell;
 
   app.CreateButton("Quit", QuitCB, 0, 0, 60, 35);
-  // [zoom] the field's activate callback is the zoom control
+  // The field's activate callback is the zoom control.
   Widget zoom = app.CreateTextField("Zoom", ZoomCB, 100, 0, 70, 35);
   ZoomField = zoom;
   ShowZoomPercent(zoom, 100);
@@ -104,6 +92,7 @@ int TavoMain(int argc, char** argv) {
   XtVaGetValues(scrolled, XmNx, &scrolled_x, XmNy, &scrolled_y, nullptr);
   TheProgressBar =
       new ProgressBar(app.form, scrolled_x + 5, scrolled_y + 5, 100, 20, PixelTable[1]);
+  TheReadProgress = TheProgressBar;
 
   app.MainLoop();
   return 0;

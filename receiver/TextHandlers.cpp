@@ -18,10 +18,6 @@ TextItem* FindTextItem(Text* text, int n) {
 
 namespace {
 
-Text* AsText(DrawObject* object) {
-  return object && object->GetType() == TYPE_TEXT ? dynamic_cast<Text*>(object) : nullptr;
-}
-
 // Calls change(text of the item) on item n of the text on page p, then
 // measures the item again and redraws the page.
 template <class Change>

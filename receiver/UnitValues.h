@@ -4,7 +4,7 @@
 #pragma once
 #include <cmath>
 
-#include "receiver/Palette.h"
+#include "base/Palette.h"
 
 constexpr float kFractionWidth = 1280.0f;
 constexpr float kFractionHeight = 1024.0f;

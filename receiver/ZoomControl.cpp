@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/Zoom.h"
 #include "document/DisplayList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "objects/DrawContext.h"
 #include "objects/ImageObj.h"
-#include "objects/Zoom.h"
 #include "receiver/Globals.h"
 #include "receiver/PageDisplay.h"
 #include "text/Text.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/MessageRecord.h"
 #include "document/TavoDrawList.h"
 #include "document/TavoOverlay.h"
 #include "document/TavoPage.h"
@@ -19,7 +20,6 @@
 #include "receiver/Dispatch.h"
 #include "receiver/DispatchHandlers.h"
 #include "receiver/Globals.h"
-#include "receiver/MessageRecord.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/UnitValues.h"
 #include "tests/harness/TestShapes.h"

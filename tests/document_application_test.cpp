@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "base/MessageRecord.h"
 #include "document/Application.h"
-#include "receiver/MessageRecord.h"
 #include "tests/harness/Child.h"
 #include "tests/harness/DrawTarget.h"
 

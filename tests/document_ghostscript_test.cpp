@@ -31,7 +31,8 @@
 #include <string>
 #include <vector>
 
-#include "document/PaperGlobals.h"
+#include "base/Palette.h"
+#include "base/PaperGlobals.h"
 #include "document/PostScriptProlog.h"
 #include "document/TavoOverlay.h"
 #include "document/TavoPage.h"
@@ -49,7 +50,7 @@
 #include "objects/OutLineCirc.h"
 #include "objects/OutLineRect.h"
 #include "objects/PolyLines.h"
-#include "receiver/Palette.h"
+#include "receiver/PaletteAllocation.h"
 #include "tests/harness/Child.h"
 #include "tests/harness/TestImages.h"
 #include "tests/harness/TextFonts.h"

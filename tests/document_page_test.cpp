@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "base/MessageRecord.h"
 #include "document/TavoOverlay.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "document/Template.h"
 #include "objects/TavoPointer.h"
-#include "receiver/MessageRecord.h"
 #include "tests/harness/TestShapes.h"
 
 namespace {

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "base/Palette.h"
 #include "document/TavoOverlay.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "document/Template.h"
 #include "objects/DrawContext.h"
 #include "objects/FilledRect.h"
-#include "receiver/Palette.h"
+#include "receiver/PaletteAllocation.h"
 #include "tests/harness/Pixels.h"
 #include "tests/harness/XServer.h"
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "base/Palette.h"
 #include "document/PageObject.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
-#include "receiver/Palette.h"
 #include "tests/harness/Child.h"
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/TagText.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "document/PaperGlobals.h"
+#include "base/PaperGlobals.h"
 #include "document/PostScriptProlog.h"
 #include "document/TavoOverlay.h"
 #include "document/TavoPage.h"

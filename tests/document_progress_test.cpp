@@ -6,10 +6,11 @@
 
 #include <string>
 
+#include "base/Palette.h"
+#include "document/ReadProgress.h"
 #include "document/TavoPageList.h"
 #include "receiver/AppShell.h"
 #include "receiver/Globals.h"
-#include "receiver/Palette.h"
 #include "receiver/ProgressBar.h"
 #include "tests/harness/Child.h"
 #include "tests/harness/InProcessShell.h"
@@ -27,6 +28,7 @@ TEST(DocumentProgressTest, TheBarIsHiddenAfterReading) {
   ProgressBar bar(TestAppShell()->form, 45, 40, 100, 20, PixelTable[1]);
   ServePending();
   TheProgressBar = &bar;
+  TheReadProgress = &bar;
   std::string dir = MakeTempDir("progress");
   WriteFile(dir + "/three.wb", "<DOC><PAGE></PAGE><PAGE></PAGE><PAGE></PAGE></DOC>");
   WriteFile(dir + "/one.wb", "<DOC><PAGE name=\"only\"></PAGE></DOC>");
@@ -39,6 +41,7 @@ TEST(DocumentProgressTest, TheBarIsHiddenAfterReading) {
     EXPECT_EQ(document.Count(), name[1] == 't' ? 3 : 1);
   }
   TheProgressBar = nullptr;
+  TheReadProgress = nullptr;
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 
 #include <string>
 
+#include "base/Palette.h"
 #include "document/PageSelector.h"
 #include "document/TavoOverlay.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "objects/FilledRect.h"
 #include "objects/GroupObject.h"
-#include "receiver/Palette.h"
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/Pixels.h"
 #include "tests/harness/TextFonts.h"

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "document/PathNames.h"
+#include "base/PathNames.h"
 #include "document/TagFile.h"
 #include "document/TagValues.h"
 #include "tests/harness/Child.h"

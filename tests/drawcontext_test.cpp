@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "base/MessageRecord.h"
+#include "base/Palette.h"
 #include "objects/DrawContext.h"
-#include "receiver/Palette.h"
+#include "receiver/PaletteAllocation.h"
 #include "tests/harness/Pixels.h"
 #include "tests/harness/XServer.h"
 

@@ -13,9 +13,9 @@
 
 #include "document/TavoPageList.h"
 #include "krt/KRT.h"
+#include "receiver/DaemonControl.h"
 #include "receiver/DispatchHandlers.h"
 #include "receiver/Globals.h"
-#include "receiver/DaemonControl.h"
 #include "receiver/GroupSession.h"
 #include "tests/harness/Child.h"
 #include "tests/harness/DaemonLog.h"

@@ -11,11 +11,11 @@
 #include "objects/GroupObject.h"
 #include "objects/Line.h"
 #include "objects/OutLineRect.h"
-#include "text/Text.h"
-#include "text/TextItem.h"
 #include "receiver/TextHandlers.h"
 #include "tests/harness/HandlerDocument.h"
 #include "tests/harness/Units.h"
+#include "text/Text.h"
+#include "text/TextItem.h"
 
 namespace {
 

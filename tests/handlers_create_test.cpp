@@ -9,10 +9,10 @@
 #include "objects/GroupObject.h"
 #include "objects/Line.h"
 #include "objects/PolyLines.h"
-#include "text/Text.h"
-#include "text/TextItem.h"
 #include "tests/harness/HandlerDocument.h"
 #include "tests/harness/Units.h"
+#include "text/Text.h"
+#include "text/TextItem.h"
 
 namespace {
 

@@ -8,9 +8,10 @@
 
 #include <string>
 
+#include "base/Palette.h"
+#include "objects/DrawContext.h"
 #include "objects/ImageObj.h"
 #include "receiver/PageCommands.h"
-#include "receiver/Palette.h"
 #include "receiver/ZoomControl.h"
 #include "tests/harness/Child.h"
 #include "tests/harness/HandlerDocument.h"

@@ -14,9 +14,9 @@
 #include "receiver/DeletedList.h"
 #include "receiver/Globals.h"
 #include "receiver/ObjectLookup.h"
+#include "receiver/TextHandlers.h"
 #include "tests/harness/TestShapes.h"
 #include "tests/harness/XServer.h"
-#include "receiver/TextHandlers.h"
 #include "text/Text.h"
 #include "text/TextItem.h"
 

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <memory>
 
+#include "base/Palette.h"
+#include "base/Zoom.h"
 #include "objects/DrawContext.h"
 #include "objects/FilledCirc.h"
 #include "objects/FilledRect.h"
 #include "objects/OutLineCirc.h"
 #include "objects/OutLineRect.h"
-#include "objects/Zoom.h"
-#include "receiver/Palette.h"
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/Pixels.h"
 

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "document/PaperGlobals.h"
+#include "base/MessageRecord.h"
+#include "base/Palette.h"
+#include "base/PaperGlobals.h"
 #include "objects/FilledCirc.h"
 #include "objects/OutLineCirc.h"
-#include "receiver/MessageRecord.h"
-#include "receiver/Palette.h"
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/Pixels.h"
 

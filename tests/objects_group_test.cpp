@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/MessageRecord.h"
+#include "base/Palette.h"
 #include "document/GroupMembers.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
@@ -18,8 +20,6 @@
 #include "objects/GroupObject.h"
 #include "objects/TavoPointer.h"
 #include "objects/UngroupObject.h"
-#include "receiver/MessageRecord.h"
-#include "receiver/Palette.h"
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/ShapeProbes.h"
 

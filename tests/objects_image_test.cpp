@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "document/PaperGlobals.h"
+#include "base/MessageRecord.h"
+#include "base/Palette.h"
+#include "base/PaperGlobals.h"
 #include "objects/DrawContext.h"
 #include "objects/ImageCache.h"
 #include "objects/ImageObj.h"
-#include "receiver/MessageRecord.h"
-#include "receiver/Palette.h"
 #include "tests/harness/Child.h"
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/Pixels.h"

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "document/PaperGlobals.h"
+#include "base/MessageRecord.h"
+#include "base/Palette.h"
+#include "base/PaperGlobals.h"
 #include "objects/Arrow.h"
 #include "objects/ArrowHead.h"
 #include "objects/DrawContext.h"
 #include "objects/Line.h"
-#include "receiver/MessageRecord.h"
-#include "receiver/Palette.h"
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/ShapeProbes.h"
 

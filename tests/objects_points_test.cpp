@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "document/PaperGlobals.h"
+#include "base/MessageRecord.h"
+#include "base/Palette.h"
+#include "base/PaperGlobals.h"
 #include "objects/DrawContext.h"
 #include "objects/FilledPoly.h"
 #include "objects/FreeHand.h"
 #include "objects/PolyLines.h"
-#include "receiver/MessageRecord.h"
-#include "receiver/Palette.h"
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/ShapeProbes.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "objects/EncodeRecord.h"
+#include "base/EncodeRecord.h"
 #include "tests/harness/DrawTarget.h"
 
 namespace {

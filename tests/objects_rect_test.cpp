@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "document/PaperGlobals.h"
+#include "base/MessageRecord.h"
+#include "base/Palette.h"
+#include "base/PaperGlobals.h"
 #include "objects/DrawContext.h"
 #include "objects/FilledRect.h"
 #include "objects/OutLineCirc.h"
 #include "objects/OutLineRect.h"
-#include "receiver/MessageRecord.h"
-#include "receiver/Palette.h"
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/Pixels.h"
 

@@ -6,6 +6,7 @@
 
 #include <climits>
 
+#include "base/Palette.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "objects/DrawContext.h"
@@ -15,7 +16,6 @@
 #include "receiver/Dialogs.h"
 #include "receiver/Globals.h"
 #include "receiver/PageDisplay.h"
-#include "receiver/Palette.h"
 #include "tests/harness/InProcessShell.h"
 #include "tests/harness/Pixels.h"
 

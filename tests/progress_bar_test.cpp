@@ -2,8 +2,8 @@
 // After gtest: X defines macros that clash with its names.
 #include <X11/Intrinsic.h>
 
+#include "base/Palette.h"
 #include "receiver/AppShell.h"
-#include "receiver/Palette.h"
 #include "receiver/ProgressBar.h"
 #include "tests/harness/InProcessShell.h"
 #include "tests/harness/Pixels.h"

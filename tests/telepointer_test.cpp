@@ -5,11 +5,11 @@
 #include <memory>
 #include <set>
 
+#include "base/MessageRecord.h"
+#include "base/Palette.h"
 #include "objects/DrawContext.h"
 #include "objects/TavoPointer.h"
 #include "objects/TelepointerIcon.h"
-#include "receiver/MessageRecord.h"
-#include "receiver/Palette.h"
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/Pixels.h"
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "base/HeldFont.h"
 #include "tests/harness/ServerFonts.h"
 #include "tests/harness/TextTarget.h"
 #include "text/Char.h"
 #include "text/FontCache.h"
 #include "text/FontMap.h"
-#include "text/HeldFont.h"
 #include "text/TextBlock.h"
 #include "text/TextItem.h"
 

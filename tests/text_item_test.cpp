@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "document/PaperGlobals.h"
+#include "base/MessageRecord.h"
+#include "base/Palette.h"
+#include "base/PaperGlobals.h"
 #include "objects/DrawContext.h"
-#include "receiver/MessageRecord.h"
-#include "receiver/Palette.h"
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/TextTarget.h"
 #include "text/FontCache.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "document/PaperGlobals.h"
+#include "base/MessageRecord.h"
+#include "base/Palette.h"
+#include "base/PaperGlobals.h"
 #include "objects/DrawContext.h"
-#include "receiver/MessageRecord.h"
-#include "receiver/Palette.h"
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/TextFonts.h"
 #include "tests/harness/TextTarget.h"

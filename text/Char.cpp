@@ -1,12 +1,13 @@
 #include "text/Char.h"
 
+#include "base/EncodeRecord.h"
+#include "base/Palette.h"
+#include "base/PaperGlobals.h"
+#include "base/TagEscapes.h"
+#include "base/Zoom.h"
 #include "objects/BoxShape.h"
-#include "document/PaperGlobals.h"
-#include "document/TagEscapes.h"
-#include "objects/EncodeRecord.h"
+#include "objects/DrawContext.h"
 #include "objects/Handles.h"
-#include "objects/Zoom.h"
-#include "receiver/Palette.h"
 #include "text/FontCache.h"
 #include "text/PostScriptCharacters.h"
 #include "text/TextDraw.h"
@@ -14,7 +15,6 @@
 namespace {
 constexpr size_t kRecordLength = 52;
 constexpr int kPutCharacter = 13;  // the change that puts a character into a text run
-constexpr int kBBoxMargin = 5;
 }  // namespace
 
 Char::Char(int x, int y, int colour, char character, float size, int lineHeight,
@@ -72,10 +72,10 @@ void Char::Draw(float zoom, int dx, int dy) {
 
 void Char::GetBBox(int* x1, int* y1, int* x2, int* y2) {
   long long left = x, base = y;
-  *x1 = SaturateInt(left - kBBoxMargin);
-  *y1 = SaturateInt(base - height - kBBoxMargin);
-  *x2 = SaturateInt(left + width + kBBoxMargin);
-  *y2 = SaturateInt(base + kBBoxMargin);
+  *x1 = SaturateInt(left - kHitMargin);
+  *y1 = SaturateInt(base - height - kHitMargin);
+  *x2 = SaturateInt(left + width + kHitMargin);
+  *y2 = SaturateInt(base + kHitMargin);
 }
 
 void Char::DrawHandles(float zoom) {

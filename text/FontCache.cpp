@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "objects/Zoom.h"
+#include "base/HeldFont.h"
+#include "base/Zoom.h"
 #include "text/FontMap.h"
 
 FontCacheEntry FontCache[kFontCacheSize];
@@ -115,6 +116,8 @@ XFontStruct* OpenFont(Display* display, std::string* xlfd) {
 // Loads the font for a request through the map into a slot, unloading what
 // the slot held.
 Font LoadIntoSlot(Display* display, const char* name, float size, int slot) {
+  static const bool hooked = (InstallFontHoldHooks({HoldFont, ReleaseFont}), true);
+  (void)hooked;
   int index = FindFontMapEntry(name);
   if (index < 0) {
     std::fprintf(stderr, "Font %s not found - choosing Times\n", name);

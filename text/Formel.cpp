@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <climits>
 
-#include "document/TagEscapes.h"
-#include "objects/EncodeRecord.h"
+#include "base/EncodeRecord.h"
+#include "base/PageFraction.h"
+#include "base/TagEscapes.h"
+#include "base/Zoom.h"
 #include "objects/Handles.h"
-#include "objects/PageFraction.h"
-#include "objects/Zoom.h"
 #include "text/FormulaLayout.h"
 
 namespace {

@@ -30,9 +30,6 @@ bool NoGroup() { return s.overflow > 0 || s.depth == 0; }
 int& TopKind() { return s.groupKind[s.depth - 1]; }
 long long TopX() { return s.groupX[s.depth - 1]; }
 
-const char kSymbol[] = "Symbol";
-const char kBold[] = "Times-Bold";
-
 struct BigGlyph {
   const char* glyph;
   int kind;
@@ -41,7 +38,7 @@ const BigGlyph kBigGlyphs[] = {{"S", 5}, {"P", 5}, {"\xF2", 7}};
 
 // The operator's glyph, S/4 below the baseline, at one and a half times the size.
 void EmitBigGlyph(BigOperator op) {
-  Emit(X(), Y() + S() / 4, kSymbol, Scaled(1.5), kBigGlyphs[op].glyph, 1);
+  Emit(X(), Y() + S() / 4, kSymbolFont, Scaled(1.5), kBigGlyphs[op].glyph, 1);
 }
 
 void DrawRadical() {
@@ -136,7 +133,7 @@ void OpenFunctionLimit(const char* command, int length) {
   // The name without the backslash and the "_{".
   const char* name = command + 1;
   const int n = length - 3;
-  Emit(X(), Y(), kBold, static_cast<float>(s.size), name, n);
+  Emit(X(), Y(), kBoldFont, static_cast<float>(s.size), name, n);
   if (Full()) return;
   const long long saved = X();
   SetX(X() - W());

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/Zoom.h"
 #include "objects/Line.h"
-#include "objects/Zoom.h"
 #include "text/Text.h"
 #include "text/TextItem.h"
 

@@ -9,6 +9,11 @@ class TextItem;
 constexpr int kFormulaGroups = 10;
 constexpr int kFormulaParts = 200;  // the lines, the Text and the null
 
+// The fonts of a formula's symbols, bold marks and plain marks.
+inline constexpr char kSymbolFont[] = "Symbol";
+inline constexpr char kBoldFont[] = "Times-Bold";
+inline constexpr char kRomanFont[] = "Times-Roman";
+
 struct FormulaStateRecord {
   int penX = 0;
   int penY = 0;

@@ -2,7 +2,9 @@
 // state holds ints; every step is worked in 64 bits and held to the int
 // range, so that no size or position from a source overflows.
 #pragma once
-#include "objects/Zoom.h"
+#include <cstring>
+
+#include "base/Zoom.h"
 #include "text/FormulaLayout.h"
 #include "text/TextItem.h"
 
@@ -24,6 +26,9 @@ inline long long W() { return FormulaState.lastItem ? FormulaState.lastItem->tex
 inline void Emit(long long x, long long y, const char* font, float size, const char* text,
                  int length) {
   EmitFormulaText(SaturateInt(x), SaturateInt(y), font, size, text, length);
+}
+inline void Emit(long long x, long long y, const char* font, float size, const char* text) {
+  Emit(x, y, font, size, text, static_cast<int>(std::strlen(text)));
 }
 
 }  // namespace formula_pen

@@ -4,26 +4,17 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "base/Zoom.h"
 #include "objects/Handles.h"
-#include "objects/Zoom.h"
 #include "text/TextBlock.h"
 
 namespace {
 
-constexpr int kBBoxMargin = 5;
-constexpr int kHandleOutside = 8;
+constexpr int kHandleOutside = 8;  // the handles beyond the top-left one lie outside the box
 
 struct ItemMeasures {
   int width, lineHeight;
-};  // the handles beyond the top-left one lie outside the box
-
-void DeleteChain(TextItem* item) {
-  while (item) {
-    TextItem* next = item->next;
-    delete item;
-    item = next;
-  }
-}
+};
 
 }  // namespace
 
@@ -50,6 +41,10 @@ Text::Text(int x, int y, int, int, int colour, const char* chars, int length, fl
 Text::Text(int x, int y, int, int, TextItem* chain, int size, int number, float scale)
     : DrawObject(x, y, 0, 0, number), first(chain), scale(scale), size(static_cast<float>(size)) {
   Layout();
+}
+
+Text* AsText(DrawObject* object) {
+  return object && object->GetType() == TYPE_TEXT ? dynamic_cast<Text*>(object) : nullptr;
 }
 
 Text::~Text() { DeleteChain(first); }
@@ -170,10 +165,10 @@ StateRecord* Text::SwapState(StateRecord*) {
 
 void Text::GetBBox(int* x1, int* y1, int* x2, int* y2) {
   long long top = static_cast<long long>(y) - (first ? first->ascent : 0);
-  *x1 = std::max(0, SaturateInt(static_cast<long long>(x) - kBBoxMargin));
-  *y1 = std::max(0, SaturateInt(top - kBBoxMargin));
-  *x2 = SaturateInt(static_cast<long long>(x) + width + kBBoxMargin);
-  *y2 = SaturateInt(top + height + kBBoxMargin);
+  *x1 = std::max(0, SaturateInt(static_cast<long long>(x) - kHitMargin));
+  *y1 = std::max(0, SaturateInt(top - kHitMargin));
+  *x2 = SaturateInt(static_cast<long long>(x) + width + kHitMargin);
+  *y2 = SaturateInt(top + height + kHitMargin);
 }
 
 void Text::DrawHandles(float zoom) {

@@ -42,3 +42,6 @@ class Text : public DrawObject {
   float scale = 1.0f;  // the zoom at which the items were last measured
   float size = 0.0f;   // the nominal font size
 };
+
+// The object as a Text when it is one; null otherwise.
+Text* AsText(DrawObject* object);

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "objects/Zoom.h"
+#include "base/Zoom.h"
 
 int TextBlockWidth(XFontStruct* info, const char* text) {
   if (!info || !text) return 0;

@@ -1,8 +1,8 @@
 #include "text/TextCursor.h"
 
+#include "base/Palette.h"
+#include "base/Zoom.h"
 #include "objects/Targets.h"
-#include "objects/Zoom.h"
-#include "receiver/Palette.h"
 
 namespace {
 

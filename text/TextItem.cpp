@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "document/PaperGlobals.h"
-#include "document/TagEscapes.h"
+#include "base/EncodeRecord.h"
+#include "base/PageFraction.h"
+#include "base/Palette.h"
+#include "base/PaperGlobals.h"
+#include "base/TagEscapes.h"
+#include "base/Zoom.h"
 #include "objects/BoxShape.h"
 #include "objects/DrawContext.h"
-#include "objects/EncodeRecord.h"
-#include "objects/PageFraction.h"
-#include "objects/Zoom.h"
-#include "receiver/Palette.h"
 #include "text/FontCache.h"
 #include "text/PostScriptCharacters.h"
 #include "text/TextBlock.h"
@@ -46,6 +46,14 @@ BlockMeasures MeasureBlock(const char* font, float fontSize, const char* chars, 
 }
 
 }  // namespace
+
+void DeleteChain(TextItem* first) {
+  while (first) {
+    TextItem* next = first->next;
+    delete first;
+    first = next;
+  }
+}
 
 TextItem::TextItem(int x, int y, int offx, int offy, int line, int colour, const char* chars,
                    int length, float size, const char* font, int number, int textNumber,

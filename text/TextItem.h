@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "base/HeldFont.h"
 #include "objects/DrawObject.h"
-#include "text/HeldFont.h"
 
 class TextItem : public ColoredObject {
  public:
@@ -65,3 +65,6 @@ class TextItem : public ColoredObject {
   template <class Line>
   void ForEachPlacedLine(float zoom, bool own, int dx, int dy, Line line) const;
 };
+
+// Deletes the item and every item after it along next.
+void DeleteChain(TextItem* first);

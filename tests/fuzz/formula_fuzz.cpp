@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "receiver/MessageRecord.h"
+#include "base/MessageRecord.h"
 #include "text/Formel.h"
 #include "text/FormulaLayout.h"
 

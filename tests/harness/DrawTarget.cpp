@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
+#include "base/Palette.h"
 #include "objects/DrawContext.h"
-#include "receiver/Palette.h"
+#include "receiver/PaletteAllocation.h"
 #include "tests/harness/Pixels.h"
 #include "tests/harness/XServer.h"
 

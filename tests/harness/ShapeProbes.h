@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
+#include "base/Palette.h"
 #include "objects/DrawContext.h"
-#include "receiver/Palette.h"
 #include "tests/harness/DrawTarget.h"
 
 // Whether an 8 x 8 handle square in the handle colour has its top left at

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "base/Palette.h"
+#include "base/Zoom.h"
 #include "document/GroupMembers.h"
 #include "objects/DrawContext.h"
 #include "objects/DrawObject.h"
-#include "objects/Zoom.h"
-#include "receiver/Palette.h"
 
 // Numbers of the objects drawn, in order; tests clear it.
 inline std::vector<int>& DrawLog() {
@@ -95,9 +95,9 @@ class TestGroup : public DrawObject {
 };
 
 inline void UseTestGroups() {
-  SetGroupMembersReader([](DrawObject* group) -> DrawObject* const* {
+  TheGroupMembersReader = [](DrawObject* group) -> DrawObject* const* {
     return static_cast<TestGroup*>(group)->members.data();
-  });
+  };
 }
 
 // A fixture with stand-in groups in use, nothing to draw on, an empty draw

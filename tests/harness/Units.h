@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <memory>
 
+#include "base/MessageRecord.h"
 #include "receiver/Dispatch.h"
-#include "receiver/MessageRecord.h"
 
 inline float FracX(int px) { return static_cast<float>(px) / 1280.0f; }
 inline float FracY(int py) { return static_cast<float>(py) / 1024.0f; }

@@ -1,4 +1,4 @@
-#include "document/PaperGlobals.h"
+#include "base/PaperGlobals.h"
 
 uint16_t DocumentWidth = 594;
 uint16_t DocumentHeight = 842;

@@ -4,6 +4,15 @@
 // page (only parts that no window can show are cut).
 #pragma once
 
+// A coordinate held to X's 16-bit range.
+inline int XCoord(long long v) {
+  return v < -32768 ? -32768 : v > 32767 ? 32767 : static_cast<int>(v);
+}
+
+// A width or height, or a line width, held to X's unsigned 16-bit range;
+// X would read a negative one as a huge one.
+inline int XExtent(long long v) { return v < 0 ? 0 : v > 65535 ? 65535 : static_cast<int>(v); }
+
 struct XBox {
   int x, y;
   unsigned int width, height;

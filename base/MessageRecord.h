@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "objects/DrawContext.h"
+// The 32-bit IEEE pattern of a float, and back, as data units carry them.
+float WordToFloat(uint32_t word);
+uint32_t FloatToWord(float value);
 
 struct MessageRecord {
   explicit MessageRecord(size_t length) : bytes(length, 0) {}

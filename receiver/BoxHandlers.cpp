@@ -1,4 +1,4 @@
-#include "receiver/CreateHandlers.h"
+#include "receiver/BoxHandlers.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstddef>
 
-#include "receiver/MessageRecord.h"
+#include "base/MessageRecord.h"
 
 inline MessageRecord* NewEncodedRecord(size_t length, int kind, int number, int code, int page,
                                        int* length_out) {

@@ -1,4 +1,4 @@
-#include "document/TagEscapes.h"
+#include "base/TagEscapes.h"
 
 namespace {
 

@@ -1,0 +1,3 @@
+#include "document/ReadProgress.h"
+
+ReadProgress* TheReadProgress = nullptr;

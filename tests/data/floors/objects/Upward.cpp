@@ -1,0 +1,2 @@
+#include "objects/DrawObject.h"
+#include "receiver/Globals.h"

@@ -1,0 +1,2 @@
+#include "base/Zoom.h"
+#include "objects/Line.h"
