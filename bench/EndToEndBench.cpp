@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Palette.h"
 #include "bench/PairedTiming.h"
 #include "bench/UnitStream.h"
 #include "krt/KRT.h"
-#include "receiver/Palette.h"
 #include "tests/harness/Pixels.h"
 
 namespace {

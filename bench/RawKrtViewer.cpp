@@ -16,8 +16,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/Palette.h"
 #include "krt/KRT.h"
-#include "receiver/Palette.h"
 #include "receiver/UnitValues.h"
 
 namespace {
