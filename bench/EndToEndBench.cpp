@@ -21,6 +21,7 @@
 #include "bench/PairedTiming.h"
 #include "bench/UnitStream.h"
 #include "krt/KRT.h"
+#include "receiver/PaletteAllocation.h"
 #include "tests/harness/Pixels.h"
 
 namespace {

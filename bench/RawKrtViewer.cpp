@@ -18,6 +18,7 @@
 
 #include "base/Palette.h"
 #include "krt/KRT.h"
+#include "receiver/PaletteAllocation.h"
 #include "receiver/UnitValues.h"
 
 namespace {
