@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "base/PathNames.h"
+#include "base/ReadFull.h"
 #include "base/StringCopy.h"
 #include "document/TagArena.h"
 
@@ -94,14 +95,8 @@ bool ReadRegularFile(const char* name, std::string* data) {
       error = ENOMEM;
     }
   }
-  size_t got = 0;
-  while (!error && got < data->size()) {
-    ssize_t n = read(fd, &(*data)[got], data->size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = errno;
-    else if (n == 0) error = EIO;  // the file shrank while it was read
-    else got += static_cast<size_t>(n);
-  }
+  if (!error && ReadFull(fd, &(*data)[0], data->size(), &error) < data->size() && !error)
+    error = EIO;  // the file shrank while it was read
   close(fd);
   if (error) {
     ReportUnreadable(name, error);

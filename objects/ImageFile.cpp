@@ -15,6 +15,7 @@
 
 #include <magick/MagickCore.h>
 
+#include "base/ReadFull.h"
 #include "objects/ImageCache.h"
 
 namespace {
@@ -62,15 +63,9 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>* data) {
   }
   if (ok) {
     data->resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (done < data->size()) {
-      ssize_t n = read(fd, data->data() + done, data->size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    data->resize(done);
-    ok = done > 0;
+    int error;  // what arrived before a failing read is decoded all the same
+    data->resize(ReadFull(fd, reinterpret_cast<char*>(data->data()), data->size(), &error));
+    ok = !data->empty();
   }
   close(fd);
   return ok;

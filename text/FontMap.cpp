@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ReadFull.h"
 #include "text/FontCache.h"
 
 std::vector<FontMapEntry> FontMap;
@@ -104,15 +105,10 @@ bool ReadMapFile(const char* path, std::string* text) {
             static_cast<unsigned long long>(info.st_size) <= kMaxFontMapBytes;
   if (ok) {
     text->resize(static_cast<size_t>(info.st_size));
-    size_t got = 0;
-    while (got < text->size()) {
-      ssize_t n = read(fd, &(*text)[got], text->size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) ok = false;
-      if (n <= 0) break;  // a file that shrank meanwhile ends where it ends
-      got += static_cast<size_t>(n);
-    }
-    text->resize(got);
+    int error;
+    // A file that shrank meanwhile ends where it ends.
+    text->resize(ReadFull(fd, &(*text)[0], text->size(), &error));
+    ok = error == 0;
   }
   close(fd);
   return ok;
