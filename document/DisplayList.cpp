@@ -6,6 +6,7 @@
 #include "document/GroupMembers.h"
 #include "document/TavoDrawList.h"
 #include "document/TavoOverlay.h"
+#include "document/TavoOverlayList.h"
 #include "objects/DrawObject.h"
 
 DisplayList::~DisplayList() {

@@ -1,7 +1,9 @@
 // The page selector: a column of page thumbnails, each under a title bar
 // with the page's name, with the current page's unmerged overlay pages
 // beneath it, the current page in a red bracket and the current overlay
-// marked by an arrow.
+// marked by an arrow. The column starts at TavoPageList::DrawSelector; the
+// frames are TavoPage::DrawThumbnailFrame and TavoOverlay::DrawThumbnailFrame,
+// drawn with the steps of ThumbnailPen.h.
 #pragma once
 #include <X11/Xlib.h>
 

@@ -1,6 +1,9 @@
 #include "document/TavoDrawList.h"
 
+#include <cstdio>
+
 #include "document/GroupMembers.h"
+#include "document/WriteEach.h"
 #include "objects/DrawObject.h"
 
 namespace {
@@ -257,3 +260,20 @@ int TavoDrawList::BoundsNotIn(const TavoList* other, int* x1, int* y1, int* x2, 
   }
   return widened;
 }
+
+// A group that the receiver builds leaves its members in the layer as
+// well; the group's element writes them, so the layer does not.
+void TavoDrawList::Write(FILE* out) {
+  fprintf(out, "<LAYER orient=bottomleft>\n");
+  std::unordered_set<DrawObject*> inGroups;
+  ForEach([&inGroups](void* element) {
+    CollectMembersUnder(static_cast<DrawObject*>(element), &inGroups);
+  });
+  ForEach([out, &inGroups](void* element) {
+    DrawObject* object = static_cast<DrawObject*>(element);
+    if (!inGroups.count(object)) object->Write(out);
+  });
+  fprintf(out, "</LAYER>\n");
+}
+
+void TavoDrawList::WritePostScript(FILE* out) { WritePostScriptEach<DrawObject>(this, out); }

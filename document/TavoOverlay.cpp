@@ -1,11 +1,34 @@
 #include "document/TavoOverlay.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/XBox.h"
+#include "document/ContainerReading.h"
 #include "document/FileRecord.h"
 #include "document/TagFile.h"
+#include "document/TagValues.h"
+#include "document/ThumbnailPen.h"
+#include "document/WriteEach.h"
+#include "objects/DrawContext.h"
 #include "objects/DrawObject.h"
+#include "objects/Targets.h"
+
+namespace {
+
+// An overlay layer: its objects are hidden until the overlay is shown and
+// go into no display list here.
+void ReadOverlayLayer(TavoOverlay* overlay, const TagNode* element, const char* directory) {
+  TavoDrawList* layer = new TavoDrawList;
+  ReadObjects(element, LayerFlip(element), directory, [layer](DrawObject* object) {
+    object->Hide();
+    layer->Add(object);
+  });
+  overlay->Append(layer);
+}
+
+}  // namespace
 
 TavoOverlay::TavoOverlay(unsigned char resistant) : resistant(resistant) {
   counter = 0;
@@ -92,30 +115,39 @@ void TavoOverlay::RemoveObject(TavoDrawList* layer, DrawObject* object) {
   if (layer) layer->Remove(object);
 }
 
-TavoOverlayList::TavoOverlayList() {
-  current = 0;
-  counter = 0;
-  marked = 0;
-}
-
-TavoOverlayList::~TavoOverlayList() {
-  for (ListNode* node = head; node; node = node->next) {
-    TavoOverlay* overlay = static_cast<TavoOverlay*>(node->element);
-    if (!overlay || !overlay->Head()) continue;
-    // Out of the overlay first, so that it never holds a destroyed layer.
-    delete static_cast<TavoDrawList*>(overlay->Delete(0));
+void TavoOverlay::ReadFrom(TagNode* element, const char* directory) {
+  if (!element) return;
+  resistant = static_cast<unsigned char>(IntAttribute(element, "resistant", 1));
+  SetCurrent(0);
+  if (!element->firstChild) {
+    Append(new TavoDrawList);
+    return;
   }
+  ReadLayers(element, [this, directory](const TagNode* layer) {
+    ReadOverlayLayer(this, layer, directory);
+  });
 }
 
-void TavoOverlayList::SetCurrent(int position) {
-  int count = Count();
-  if (position >= 0 && position < count) current = position;
-  else if (position >= count) current = count - 1;
-  if (current < 0) current = 0;
-  UnmarkAll();
-  if (TavoOverlay* overlay = Overlay(current)) overlay->marked = 1;
+void TavoOverlay::Write(FILE* out) {
+  fprintf(out, "<PAGE backg=%d resistant=%d name=\"preview\">\n", 7,
+          static_cast<int>(static_cast<signed char>(resistant)));
+  WriteEach<TavoDrawList>(this, out);
+  fprintf(out, "</PAGE>\n");
 }
 
-void TavoOverlayList::UnmarkAll() {
-  ForEach([](void* element) { static_cast<TavoOverlay*>(element)->marked = 0; });
+void TavoOverlay::WritePostScript(FILE* out) { WritePostScriptEach<TavoDrawList>(this, out); }
+
+void TavoOverlay::DrawThumbnailFrame(int x1, int y1, int x2, int y2) {
+  using namespace thumbnail_pen;
+  const int w = x2 - x1, h = y2 - y1;
+  if (marked) {
+    Pixmap icon = IconPixmap();
+    SetDrawFunction(GXcopy);
+    ForEachTarget([&](Drawable d, GC gc) {
+      XCopyArea(DrawDisplay, icon, d, gc, 0, 0, kIconSize, kIconSize, XCoord(x1 - 15),
+                XCoord(static_cast<long long>(y1) + h / 2 - 5));
+    });
+  }
+  FillBox(x1, y1, w, h, kWhite);
+  OutlineBox(x1, y1, w, h);
 }

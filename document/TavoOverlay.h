@@ -41,25 +41,3 @@ class TavoOverlay : public TavoList {
   unsigned char resistant = 1;
   int active = 0;  // 1 while shown, merged with its page
 };
-
-class TavoOverlayList : public TavoList {
- public:
-  TavoOverlayList();
-  // Destroys layer 0 of every overlay page (its nodes, not its objects).
-  ~TavoOverlayList() override;
-
-  int GetType() override { return TYPE_OVERLAY_LIST; }
-  void Write(FILE* out) override;
-  void WritePostScript(FILE* out) override;
-  virtual void DrawSelector();
-  void SetCurrent(int position) override;
-  virtual void UnmarkAll();
-
-  void ReadFrom(TagNode* element, const char* directory);
-  TavoOverlay* Overlay(int position) const { return static_cast<TavoOverlay*>(At(position)); }
-  // The first layer node of the current overlay page, or null.
-  ListNode* CurrentLayerNodes() const {
-    TavoOverlay* overlay = Overlay(current);
-    return overlay ? overlay->Head() : nullptr;
-  }
-};

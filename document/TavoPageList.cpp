@@ -4,12 +4,17 @@
 #include <cstring>
 #include <vector>
 
+#include "document/ContainerReading.h"
 #include "document/FileRecord.h"
 #include "document/GroupMembers.h"
+#include "document/PageSelector.h"
+#include "document/ReadProgress.h"
 #include "document/TagFile.h"
-#include "document/TavoOverlay.h"
+#include "document/TavoOverlayList.h"
 #include "document/TavoPage.h"
 #include "document/Template.h"
+#include "document/TemplateList.h"
+#include "document/WriteEach.h"
 #include "objects/TavoPointer.h"
 
 TavoPageList::TavoPageList() : TavoPageList("unnamed.wb") {}
@@ -41,6 +46,31 @@ void TavoPageList::SetCurrent(int position) {
 
 void TavoPageList::UnmarkAll() {
   ForEach([](void* element) { static_cast<TavoPage*>(element)->marked = 0; });
+}
+
+void TavoPageList::ReadFrom(TagNode* element, const char* directory) {
+  if (!element || !element->firstChild) return;
+  int total = 0;
+  for (TagNode* child = element->firstChild; child; child = child->next)
+    if (!IsNamed(child, "TEMPLATE")) ++total;
+  if (TheReadProgress) TheReadProgress->Show();
+  int i = 1;
+  int pagesRead = 0;
+  for (TagNode* child = element->firstChild; child; child = child->next) {
+    if (IsNamed(child, "TEMPLATE")) {
+      templates->Add(new Template(child, directory));
+      continue;
+    }
+    if (TheReadProgress && total > 1)
+      TheReadProgress->SetValue(
+          static_cast<int>(static_cast<float>(i) / static_cast<float>(total) * 100.0f));
+    ++i;
+    Append(new TavoPage(child, templates, directory));
+    ++pagesRead;
+  }
+  if (TheReadProgress) TheReadProgress->Hide();
+  // The constructor's default page gives way to the pages read.
+  if (pagesRead > 0) delete static_cast<TavoPage*>(Delete(0));
 }
 
 void TavoPageList::Load(const char* fileName) {
@@ -77,7 +107,6 @@ void Collect(TavoDrawList* layer, std::vector<DrawObject*>* doomed) {
   while (layer->Head()) layer->Delete(0);
 }
 
-
 }  // namespace
 
 TavoPageList::~TavoPageList() {
@@ -97,4 +126,27 @@ TavoPageList::~TavoPageList() {
   // layer held it too.
   doomed.push_back(pointer);
   DestroyGroupsFirst(doomed);
+}
+
+void TavoPageList::Write(FILE* out) {
+  if (Count() == 0) return;
+  fprintf(out, "<DOC orient=bottomleft>\n");
+  for (Template* t = templates ? templates->first : nullptr; t; t = t->next) t->Write(out);
+  WriteEach<TavoPage>(this, out);
+  fprintf(out, "</DOC>\n");
+}
+
+// Pages without layers print nothing and take no ordinal.
+void TavoPageList::WritePostScript(FILE* out) {
+  int ordinal = 0;
+  ForEach([out, &ordinal](void* element) {
+    TavoPage* page = static_cast<TavoPage*>(element);
+    if (page->Count() > 0) page->WritePostScriptPage(out, ++ordinal);
+  });
+}
+
+void TavoPageList::DrawSelector() {
+  SelectorX = 8;
+  SelectorY = 0;
+  ForEach([](void* element) { DrawPageThumbnail(static_cast<TavoPage*>(element)); });
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/TagEscapes.h"
+#include "document/ContainerReading.h"
 #include "document/TagFile.h"
 #include "objects/DrawObject.h"
 
@@ -22,6 +24,11 @@ Template::~Template() {
   }
   free(name);
   free(file);
+}
+
+void Template::ReadItems(TagNode* element, const char* directory) {
+  if (!element) return;
+  ReadObjects(element, 0, directory, [this](DrawObject* object) { AddItem(object); });
 }
 
 void Template::AddItem(DrawObject* object) {
@@ -44,16 +51,16 @@ int Template::PrintableCount() const {
   return n;
 }
 
-void TemplateList::Add(Template* added) {
-  if (!added) return;
-  int place = 0;
-  Template* tail = nullptr;
-  for (Template* t = first; t; t = t->next, ++place) tail = t;
-  added->prev = tail;
-  added->next = nullptr;
-  if (tail) tail->next = added;
-  else first = added;
-  free(added->name);
-  added->name = static_cast<char*>(malloc(20));
-  snprintf(added->name, 20, "Template%2.2d", place);
+void Template::Write(FILE* out) {
+  fputs("<TEMPLATE name=\"", out);
+  WriteQuotedValue(out, name ? name : "");
+  fputs("\">\n", out);
+  for (DisplayNode* node = first; node; node = node->next)
+    if (node->object) node->object->Write(out);
+  fprintf(out, "</TEMPLATE>\n");
+}
+
+void Template::WriteItems(FILE* out) {
+  for (DisplayNode* node = first; node; node = node->next)
+    if (node->object) node->object->WriteTemplate(out);
 }

@@ -1,6 +1,6 @@
 // Page backgrounds shared by pages: a template is a chain of drawing objects
-// drawn under a page's own objects. The document's template list owns the
-// templates and names them by their place.
+// drawn under a page's own objects. The document's template list
+// (TemplateList.h) owns the templates and names them by their place.
 #pragma once
 #include <cstdio>
 
@@ -32,11 +32,4 @@ struct Template {
   DisplayNode* last = nullptr;
   char* name = nullptr;  // "Template%2.2d" of its place, given by TemplateList::Add
   char* file = nullptr;
-};
-
-struct TemplateList {
-  // Appends the template and names it after its new place.
-  void Add(Template* added);
-
-  Template* first = nullptr;
 };

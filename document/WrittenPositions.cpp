@@ -5,6 +5,7 @@
 #include "document/DisplayList.h"
 #include "document/GroupMembers.h"
 #include "document/TavoOverlay.h"
+#include "document/TavoOverlayList.h"
 #include "document/TavoPage.h"
 #include "objects/DrawObject.h"
 #include "objects/WrittenElements.h"

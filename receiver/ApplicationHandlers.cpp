@@ -1,6 +1,7 @@
 #include "receiver/ApplicationHandlers.h"
 
 #include "document/Application.h"
+#include "document/ApplicationList.h"
 
 void StartApplication(const char* name, int number) {
   if (!TheApplicationList) TheApplicationList = new ApplicationList;

@@ -7,6 +7,7 @@
 #include "document/GroupMembers.h"
 #include "document/TavoDrawList.h"
 #include "document/TavoOverlay.h"
+#include "document/TavoOverlayList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "objects/DrawObject.h"

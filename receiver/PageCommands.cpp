@@ -1,6 +1,7 @@
 #include "receiver/PageCommands.h"
 
 #include "document/TavoOverlay.h"
+#include "document/TavoOverlayList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "receiver/ObjectLookup.h"

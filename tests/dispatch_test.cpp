@@ -13,6 +13,7 @@
 #include "base/MessageRecord.h"
 #include "document/TavoDrawList.h"
 #include "document/TavoOverlay.h"
+#include "document/TavoOverlayList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "objects/TavoPointer.h"

@@ -19,6 +19,7 @@
 
 #include "base/MessageRecord.h"
 #include "document/Application.h"
+#include "document/ApplicationList.h"
 #include "tests/harness/Child.h"
 #include "tests/harness/DrawTarget.h"
 

@@ -8,6 +8,7 @@
 #include "document/DisplayList.h"
 #include "document/TavoDrawList.h"
 #include "document/TavoOverlay.h"
+#include "document/TavoOverlayList.h"
 #include "tests/harness/TestShapes.h"
 
 namespace {

@@ -9,9 +9,11 @@
 
 #include "document/DisplayList.h"
 #include "document/TavoOverlay.h"
+#include "document/TavoOverlayList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "document/Template.h"
+#include "document/TemplateList.h"
 #include "objects/DrawObject.h"
 #include "objects/FilledRect.h"
 #include "tests/harness/Child.h"

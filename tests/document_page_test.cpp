@@ -6,9 +6,11 @@
 
 #include "base/MessageRecord.h"
 #include "document/TavoOverlay.h"
+#include "document/TavoOverlayList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "document/Template.h"
+#include "document/TemplateList.h"
 #include "objects/TavoPointer.h"
 #include "tests/harness/TestShapes.h"
 

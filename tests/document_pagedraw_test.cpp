@@ -2,6 +2,7 @@
 
 #include "base/Palette.h"
 #include "document/TavoOverlay.h"
+#include "document/TavoOverlayList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "document/Template.h"

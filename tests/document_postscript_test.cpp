@@ -8,6 +8,7 @@
 #include "base/PaperGlobals.h"
 #include "document/PostScriptProlog.h"
 #include "document/TavoOverlay.h"
+#include "document/TavoOverlayList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "document/Template.h"

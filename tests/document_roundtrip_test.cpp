@@ -10,6 +10,7 @@
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "document/Template.h"
+#include "document/TemplateList.h"
 #include "objects/FilledCirc.h"
 #include "objects/FilledRect.h"
 #include "objects/GroupObject.h"

@@ -9,6 +9,7 @@
 #include "base/Palette.h"
 #include "document/PageSelector.h"
 #include "document/TavoOverlay.h"
+#include "document/TavoOverlayList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "objects/FilledRect.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/Application.h"
+#include "document/ApplicationList.h"
 #include "tests/harness/Child.h"
 #include "tests/harness/HandlerDocument.h"
 #include "tests/harness/Units.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/TavoOverlay.h"
+#include "document/TavoOverlayList.h"
 #include "objects/FilledRect.h"
 #include "objects/FreeHand.h"
 #include "objects/GroupObject.h"

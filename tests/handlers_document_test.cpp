@@ -11,7 +11,9 @@
 #include <string>
 
 #include "document/TavoOverlay.h"
+#include "document/TavoOverlayList.h"
 #include "document/Template.h"
+#include "document/TemplateList.h"
 #include "receiver/AppShell.h"
 #include "receiver/Dialogs.h"
 #include "receiver/DocumentHandlers.h"

@@ -4,9 +4,11 @@
 
 #include "document/GroupMembers.h"
 #include "document/TavoOverlay.h"
+#include "document/TavoOverlayList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "document/Template.h"
+#include "document/TemplateList.h"
 #include "objects/DrawObject.h"
 
 namespace {

@@ -14,9 +14,11 @@
 
 #include "document/TagFile.h"
 #include "document/TavoOverlay.h"
+#include "document/TavoOverlayList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "document/Template.h"
+#include "document/TemplateList.h"
 #include "objects/Arrow.h"
 #include "objects/FilledCirc.h"
 #include "objects/FilledPoly.h"
