@@ -26,6 +26,7 @@ void DisplayList::Insert(DrawObject* object) {
     if (last) last->next = node;
     else first = node;
     last = node;
+    if (watcher) watcher->Linked(node);
     return;
   }
   // Placed: above the highest node whose position is not greater. Walking
@@ -45,6 +46,7 @@ void DisplayList::Insert(DrawObject* object) {
     first = node;
   }
   lastPosition = last->object->position;
+  if (watcher) watcher->Linked(node);
 }
 
 void DisplayList::InsertMembers(DrawObject* group) {
@@ -96,6 +98,7 @@ void DisplayList::Remove(DrawObject* object) {
   DisplayNode* node = first;
   while (node && node->object != object) node = node->next;
   if (!node) return;
+  if (watcher) watcher->Unlinking(node);
   if (node->prev) node->prev->next = node->next;
   else first = node->next;
   if (node->next) node->next->prev = node->prev;

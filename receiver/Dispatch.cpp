@@ -14,6 +14,7 @@
 #include "receiver/Globals.h"
 #include "receiver/MessageRecord.h"
 #include "receiver/ObjectLookup.h"
+#include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
 #include "receiver/UnitValues.h"
 
@@ -219,7 +220,7 @@ void RemoveApplicationUnit(const RecordView& r) {
 // Kind 42: the telepointer goes off the window with the page's redraw.
 void PointerOffUnit(const RecordView& r) {
   if (TheDocument->pointer) TheDocument->pointer->visible = 0;
-  RedrawPage(FindOrCreatePage(TheDocument, Page(r)));
+  RedrawChanged(FindOrCreatePage(TheDocument, Page(r)));
 }
 
 using UnitDecoder = void (*)(const RecordView&);

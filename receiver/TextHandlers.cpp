@@ -6,6 +6,7 @@
 #include "document/TavoDrawList.h"
 #include "document/TavoPage.h"
 #include "receiver/ObjectLookup.h"
+#include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
 #include "text/Text.h"
 #include "text/TextItem.h"
@@ -27,7 +28,9 @@ Text* AsText(DrawObject* object) {
 template <class Change>
 void ChangeItemText(TavoPageList* doc, int p, int n, Change change) {
   TavoPage* page = FindOrCreatePage(doc, p);
-  if (TextItem* item = FindTextItem(AsText(FindObject(page, n)), n)) {
+  Text* text = AsText(FindObject(page, n));
+  NoteObject(page, text);
+  if (TextItem* item = FindTextItem(text, n)) {
     if (change(item->text)) {
       // A NUL that arrived as a character ends the text there.
       if (item->text) item->text->resize(std::strlen(item->text->c_str()));
@@ -35,7 +38,8 @@ void ChangeItemText(TavoPageList* doc, int p, int n, Change change) {
       item->ComputeMetrics();
     }
   }
-  RedrawPage(page);
+  NoteObject(page, text);
+  RedrawChanged(page);
 }
 
 // The text with at least `size` characters, the new ones spaces.
@@ -60,6 +64,7 @@ void CreateText(TavoPageList* doc, int p, int n, int textNumber, int x, int y, i
       text->first->offy = offy;
     }
     page->AddObject(layer, text);
+    NoteObject(page, text);  // shown at the next redraw
     return;
   }
   Text* text = AsText(found);
@@ -70,6 +75,7 @@ void CreateText(TavoPageList* doc, int p, int n, int textNumber, int x, int y, i
       new TextItem(x, y, offx, offy, line, ccolor, nullptr, 0, size, font, n, textNumber, 1.0f);
   item->prev = last;
   (last ? last->next : text->first) = item;
+  NoteObject(page, text);
 }
 
 void PutTextChar(TavoPageList* doc, int p, int n, signed char character, int position) {

@@ -99,17 +99,19 @@ TEST_F(DrawUnits, ChangesRedrawThePage) {
   SendUnit(ChangeUnit(18, 0, 2));
   EXPECT_EQ(InPixmap(500, 100, 100, 50, kBlue), 5000);
 
-  // A font for a missing object leaves the window alone; a size redraws.
-  XSetForeground(display_, DrawWindowGC, PixelTable[kRed]);
-  XFillRectangle(display_, window_, DrawWindowGC, 800, 800, 20, 20);
+  // A font for a missing object leaves the window alone; a size redraws:
+  // the segments that a stroke took stay on the window until then.
+  SendUnit(LineUnit(0, 10, 700, 800, 900, 800, kRed, 3));
+  SendUnit(PointListUnit(20, 0, 11, kBlue, 3, 10, 11));
+  ASSERT_GT(Count(window_, 700, 795, 201, 10, kRed), 400);
   MessageRecord font = UnitOf(36 + 64, KIND_MODIFY, 77, 9, 0);
   font.PutString(36, 64, "Courier");
   SendUnit(font);
-  EXPECT_EQ(Count(window_, 800, 800, 20, 20, kRed), 400);
+  EXPECT_GT(Count(window_, 700, 795, 201, 10, kRed), 400);
   MessageRecord size = UnitOf(40, KIND_MODIFY, 77, 8, 0);
   size.PutFloat(36, 20.0f);
   SendUnit(size);
-  EXPECT_EQ(Count(window_, 800, 800, 20, 20, kRed), 0);
+  EXPECT_EQ(Count(window_, 700, 795, 201, 10, kRed), 0);
 }
 
 TEST_F(DrawUnits, ZoomFieldScalesThePage) {
