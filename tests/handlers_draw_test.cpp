@@ -15,6 +15,7 @@
 #include "tests/harness/HandlerDocument.h"
 #include "tests/harness/Pixels.h"
 #include "tests/harness/ReceiverArea.h"
+#include "tests/harness/ReceiverDrawTest.h"
 #include "tests/harness/TestImages.h"
 #include "tests/harness/Units.h"
 #include "text/Formel.h"
@@ -25,17 +26,8 @@ namespace {
 
 constexpr int kRed = 1, kBlue = 4;
 
-class DrawUnits : public HandlerTest {
+class DrawUnits : public ReceiverDrawTest {
  protected:
-  void SetUp() override {
-    zoom_ = ReceiverZoomField();
-    HandlerTest::SetUp();
-    display_ = XtDisplay(DrawingAreaWidget);
-    window_ = XtWindow(DrawingAreaWidget);
-    XmTextFieldSetString(zoom_, const_cast<char*>("100%"));
-    // Page 0 current and shown: the zoom redraws the current page.
-    SendUnit(UnitOf(36, KIND_PAGE_COMMAND, 0, 21, 0));
-  }
   void RedrawPageNow() { SendUnit(UnitOf(36, KIND_POINTER_OFF, 0, 0, 0)); }
   int Count(Drawable d, int x, int y, int w, int h, int index) {
     XSync(display_, False);
@@ -44,19 +36,12 @@ class DrawUnits : public HandlerTest {
   int InPixmap(int x, int y, int w, int h, int index) {
     return Count(BackingPixmap, x, y, w, h, index);
   }
-  void Zoom(const char* typed) {
-    XmTextFieldSetString(zoom_, const_cast<char*>(typed));
-    ZoomCB(zoom_, nullptr, nullptr);
-  }
   std::string ZoomText() {
     char* text = XmTextFieldGetString(zoom_);
     std::string s = text;
     XtFree(text);
     return s;
   }
-  Widget zoom_ = nullptr;
-  Display* display_ = nullptr;
-  Window window_ = 0;
 };
 
 TEST_F(DrawUnits, FilledPolygonIsDrawnAtOnceStrokesAtTheNextRedraw) {

@@ -5,7 +5,7 @@
 // the window must be the same, pixel for pixel.
 #include <gtest/gtest.h>
 // After gtest: X defines macros that clash with its names.
-#include <Xm/TextF.h>
+#include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -21,9 +21,7 @@
 #include "objects/DrawContext.h"
 #include "receiver/Dispatch.h"
 #include "receiver/PageDamage.h"
-#include "receiver/ZoomControl.h"
-#include "tests/harness/HandlerDocument.h"
-#include "tests/harness/ReceiverArea.h"
+#include "tests/harness/ReceiverDrawTest.h"
 #include "tests/harness/Units.h"
 
 namespace {
@@ -130,14 +128,11 @@ std::string FirstDifference(const Picture& a, const Picture& b) {
          std::to_string(fy) + ")";
 }
 
+// Codes 2 to 5: a line's fields (colour, style, width) and the colour at 64.
 MessageRecord BoxUnit(int code, int page, int n, int x1, int y1, int x2, int y2, int colour,
                       int width, int style) {
-  MessageRecord r = UnitOf(68, KIND_OBJECT, n, code, page);
-  PutPoints(r, x1, y1, x2, y2);
-  r.PutWord(52, colour);
-  r.PutWord(56, style);
-  r.PutWord(60, width);
-  r.PutWord(64, colour);
+  MessageRecord r = LineUnit(page, n, x1, y1, x2, y2, colour, width, style, colour);
+  r.PutWord(MSG_CODE, code);
   return r;
 }
 
@@ -308,30 +303,23 @@ class SessionMaker {
   std::vector<int> alive_, deleted_;
 };
 
-class PartialRedraw : public HandlerTest {
+class PartialRedraw : public ReceiverDrawTest {
  protected:
   void SetUp() override {
-    zoom_ = ReceiverZoomField();
-    HandlerTest::SetUp();
-    display_ = XtDisplay(DrawingAreaWidget);
-    window_ = XtWindow(DrawingAreaWidget);
+    ReceiverDrawTest::SetUp();
     grabber_ = std::make_unique<Grabber>(display_);
   }
   void TearDown() override {
     grabber_.reset();
     PartialRedraws = true;
-    HandlerTest::TearDown();
-  }
-  void Zoom(const char* typed) {
-    XmTextFieldSetString(zoom_, const_cast<char*>(typed));
-    ZoomCB(zoom_, nullptr, nullptr);
+    ReceiverDrawTest::TearDown();
   }
   // A new document at 100%, page 0 shown.
   void Begin(bool partial) {
     PartialRedraws = partial;
     Reset();
     Zoom("100%");
-    SendUnit(UnitOf(36, KIND_PAGE_COMMAND, 0, 21, 0));
+    ShowFirstPage();
   }
   std::pair<uint64_t, uint64_t> Hashes() {
     XSync(display_, False);
@@ -365,9 +353,6 @@ class PartialRedraw : public HandlerTest {
     }
   }
 
-  Widget zoom_ = nullptr;
-  Display* display_ = nullptr;
-  Window window_ = 0;
   std::unique_ptr<Grabber> grabber_;
 };
 
