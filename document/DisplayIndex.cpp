@@ -1,29 +1,37 @@
 #include "document/DisplayIndex.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "objects/DrawObject.h"
 
 namespace {
 constexpr int kPageWidth = 1280, kPageHeight = 1024;
-constexpr int kFineCell = 64, kCoarseCell = 256;
-constexpr long long kMostFineCells = 16;  // larger extents go to the coarse grid
+// The last grid holds anything in at most six cells.
+constexpr int kCellSizes[] = {32, 128, 512};
+constexpr long long kMostCells = 16;  // larger extents go to a coarser grid
 const PixelBox kPage{0, 0, kPageWidth, kPageHeight};
 
-void Forget(std::vector<DrawObject*>& objects, DrawObject* object) {
-  auto it = std::find(objects.begin(), objects.end(), object);
-  if (it == objects.end()) return;
-  *it = objects.back();
-  objects.pop_back();
+template <class Item>
+void Forget(std::vector<Item>& items, DrawObject* object) {
+  auto it = std::find_if(items.begin(), items.end(), [object](const Item& item) {
+    if constexpr (std::is_pointer_v<Item>) return item == object;
+    else return item.object == object;
+  });
+  if (it == items.end()) return;
+  *it = items.back();
+  items.pop_back();
 }
 }  // namespace
 
 DisplayIndex::DisplayIndex(DisplayList* list, float zoom) : zoom_(zoom) {
-  for (Grid* grid : {&fine_, &coarse_}) {
-    grid->cell = grid == &fine_ ? kFineCell : kCoarseCell;
-    grid->columns = (kPageWidth + grid->cell - 1) / grid->cell;
-    grid->rows = (kPageHeight + grid->cell - 1) / grid->cell;
-    grid->cells.resize(static_cast<size_t>(grid->columns) * grid->rows);
+  for (int size : kCellSizes) {
+    Grid grid;
+    grid.cell = size;
+    grid.columns = (kPageWidth + size - 1) / size;
+    grid.rows = (kPageHeight + size - 1) / size;
+    grid.cells.resize(static_cast<size_t>(grid.columns) * grid.rows);
+    grids_.push_back(std::move(grid));
   }
   for (DisplayNode* node = list ? list->first : nullptr; node; node = node->next) {
     if (node->prev && node->prev->object->position >= node->object->position) ordered_ = false;
@@ -68,7 +76,7 @@ void DisplayIndex::Refresh(DrawObject* object) {
   auto it = entries_.find(object);
   if (it == entries_.end()) return;
   Entry fresh = Locate(object);
-  if (fresh.place == it->second.place && fresh.box == it->second.box) return;
+  if (fresh.level == it->second.level && fresh.box == it->second.box) return;
   Erase(object, it->second);
   fresh.stamp = it->second.stamp;
   it->second = fresh;
@@ -93,51 +101,44 @@ void DisplayIndex::ForCells(Grid& grid, const PixelBox& box, Visit visit) {
     for (int c = c1; c <= c2; ++c) visit(grid.cells[static_cast<size_t>(r) * grid.columns + c]);
 }
 
+long long DisplayIndex::CellCount(const Grid& grid, const PixelBox& box) {
+  int c1, r1, c2, r2;
+  if (!Cells(grid, box, &c1, &r1, &c2, &r2)) return 0;
+  return static_cast<long long>(c2 - c1 + 1) * (r2 - r1 + 1);
+}
+
 // Groups are never drawn from a display list: their members stand in it.
 DisplayIndex::Entry DisplayIndex::Locate(DrawObject* object) const {
   Entry entry;
   if (object->GetType() == TYPE_GROUP) return entry;
   DrawnExtent extent = ExtentOf(object, zoom_);
   if (!extent.bounded) {
-    entry.place = Place::kUnbounded;
+    entry.level = kUnbounded;
     return entry;
   }
   entry.box = extent.box.Within(kPage);
-  int c1, r1, c2, r2;
-  if (!Cells(fine_, entry.box, &c1, &r1, &c2, &r2)) return entry;
-  const long long cells = static_cast<long long>(c2 - c1 + 1) * (r2 - r1 + 1);
-  entry.place = cells <= kMostFineCells ? Place::kFine : Place::kCoarse;
+  if (entry.box.Empty()) return entry;
+  entry.level = static_cast<int>(grids_.size()) - 1;
+  for (int level = 0; level < entry.level; ++level)
+    if (CellCount(grids_[level], entry.box) <= kMostCells) {
+      entry.level = level;
+      break;
+    }
   return entry;
 }
 
 void DisplayIndex::Insert(DrawObject* object, const Entry& entry) {
-  switch (entry.place) {
-    case Place::kNone:
-      return;
-    case Place::kUnbounded:
-      unbounded_.push_back(object);
-      return;
-    case Place::kFine:
-    case Place::kCoarse:
-      ForCells(entry.place == Place::kFine ? fine_ : coarse_, entry.box,
-               [object](std::vector<DrawObject*>& cell) { cell.push_back(object); });
-      return;
-  }
+  if (entry.level == kUnbounded) unbounded_.push_back(object);
+  if (entry.level < 0) return;
+  const Cell item{object, entry.box};
+  ForCells(grids_[entry.level], entry.box, [&item](std::vector<Cell>& cell) { cell.push_back(item); });
 }
 
 void DisplayIndex::Erase(DrawObject* object, const Entry& entry) {
-  switch (entry.place) {
-    case Place::kNone:
-      return;
-    case Place::kUnbounded:
-      Forget(unbounded_, object);
-      return;
-    case Place::kFine:
-    case Place::kCoarse:
-      ForCells(entry.place == Place::kFine ? fine_ : coarse_, entry.box,
-               [object](std::vector<DrawObject*>& cell) { Forget(cell, object); });
-      return;
-  }
+  if (entry.level == kUnbounded) Forget(unbounded_, object);
+  if (entry.level < 0) return;
+  ForCells(grids_[entry.level], entry.box,
+           [object](std::vector<Cell>& cell) { Forget(cell, object); });
 }
 
 bool DisplayIndex::Collect(const std::vector<PixelBox>& areas, std::vector<DrawObject*>* found) {
@@ -156,10 +157,10 @@ bool DisplayIndex::Collect(const std::vector<PixelBox>& areas, std::vector<DrawO
   for (DrawObject* object : unbounded_) take(object);
   for (const PixelBox& area : areas) {
     PixelBox cut = area.Within(kPage);
-    for (Grid* grid : {&fine_, &coarse_})
-      ForCells(*grid, cut, [&](std::vector<DrawObject*>& cell) {
-        for (DrawObject* object : cell)
-          if (entries_[object].box.Meets(cut)) take(object);
+    for (Grid& grid : grids_)
+      ForCells(grid, cut, [&](std::vector<Cell>& cell) {
+        for (const Cell& item : cell)
+          if (item.box.Meets(cut)) take(item.object);
       });
   }
   std::sort(found->begin(), found->end(),

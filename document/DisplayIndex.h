@@ -1,5 +1,6 @@
 // Where on the page, at one zoom, each object of a display list can draw:
-// a two-level grid over the page, so that a repaint of a small area finds
+// grids of three cell sizes over the page, each object in the finest that
+// holds it in a few cells, so that a repaint of a small area finds
 // the few objects that touch it without walking the whole list. It keeps
 // itself up to date as nodes come and go; a change of an object's extent
 // must be told with Refresh.
@@ -30,15 +31,19 @@ class DisplayIndex : public DisplayWatcher {
   bool Collect(const std::vector<PixelBox>& areas, std::vector<DrawObject*>* found);
 
  private:
-  enum class Place { kNone, kFine, kCoarse, kUnbounded };
+  static constexpr int kNowhere = -1, kUnbounded = -2;  // levels without a grid
   struct Entry {
     PixelBox box;  // within the page
-    Place place = Place::kNone;
+    int level = kNowhere;
     unsigned stamp = 0;
+  };
+  struct Cell {
+    DrawObject* object;
+    PixelBox box;  // a copy, so that a search reads no entry
   };
   struct Grid {
     int cell, columns, rows;
-    std::vector<std::vector<DrawObject*>> cells;
+    std::vector<std::vector<Cell>> cells;
   };
   void Add(DrawObject* object);
   Entry Locate(DrawObject* object) const;
@@ -47,6 +52,7 @@ class DisplayIndex : public DisplayWatcher {
   static bool Cells(const Grid& grid, const PixelBox& box, int* c1, int* r1, int* c2, int* r2);
   template <class Visit>
   static void ForCells(Grid& grid, const PixelBox& box, Visit visit);
+  static long long CellCount(const Grid& grid, const PixelBox& box);
   void CheckOrder(DisplayNode* node);
 
   DisplayIndex** holder_ = nullptr;
@@ -54,6 +60,6 @@ class DisplayIndex : public DisplayWatcher {
   bool ordered_ = true;
   unsigned stamp_ = 0;
   std::unordered_map<DrawObject*, Entry> entries_;
-  Grid fine_, coarse_;
+  std::vector<Grid> grids_;  // finest first
   std::vector<DrawObject*> unbounded_;
 };

@@ -76,9 +76,12 @@ bool SameAsShown(TavoPage* page) {
 
 void NoteFullRedraw(TavoPage* page, float zoom) {
   TheShown = Shown{};
-  if (!page) return;
-  // Built anew: any extent it knew may be out of date by now.
-  page->displayList->watcher = std::make_unique<DisplayIndex>(page->displayList, zoom);
+  if (!page || !PartialRedraws) return;
+  // Every change of an extent refreshes the page's index, shown or not; at
+  // another zoom it knows other extents.
+  DisplayIndex* index = IndexOf(page);
+  if (!index || index->Zoom() != zoom)
+    page->displayList->watcher = std::make_unique<DisplayIndex>(page->displayList, zoom);
   TheShown.page = page;
   TheShown.index = IndexOf(page);
   TheShown.index->HeldBy(&TheShown.index);
