@@ -6,6 +6,7 @@
 #include "document/TavoDrawList.h"
 #include "document/TavoPage.h"
 #include "receiver/ObjectLookup.h"
+#include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
 #include "text/Text.h"
 #include "text/TextItem.h"
@@ -23,7 +24,9 @@ namespace {
 template <class Change>
 void ChangeItemText(TavoPageList* doc, int p, int n, Change change) {
   TavoPage* page = FindOrCreatePage(doc, p);
-  if (TextItem* item = FindTextItem(AsText(FindObject(page, n)), n)) {
+  Text* text = AsText(FindObject(page, n));
+  NoteObject(page, text);
+  if (TextItem* item = FindTextItem(text, n)) {
     if (change(item->text)) {
       // A NUL that arrived as a character ends the text there.
       if (item->text) item->text->resize(std::strlen(item->text->c_str()));
@@ -31,7 +34,8 @@ void ChangeItemText(TavoPageList* doc, int p, int n, Change change) {
       item->ComputeMetrics();
     }
   }
-  RedrawPage(page);
+  NoteObject(page, text);
+  RedrawChanged(page);
 }
 
 // The text with at least `size` characters, the new ones spaces.
@@ -56,6 +60,7 @@ void CreateText(TavoPageList* doc, int p, int n, int textNumber, int x, int y, i
       text->first->offy = offy;
     }
     page->AddObject(layer, text);
+    NoteObject(page, text);  // shown at the next redraw
     return;
   }
   Text* text = AsText(found);
@@ -67,6 +72,7 @@ void CreateText(TavoPageList* doc, int p, int n, int textNumber, int x, int y, i
   item->prev = last;
   (last ? last->next : text->first) = item;
   NumbersChanged();  // the text answers for n now
+  NoteObject(page, text);
 }
 
 void PutTextChar(TavoPageList* doc, int p, int n, signed char character, int position) {
