@@ -23,6 +23,7 @@
 #include "receiver/DeletedList.h"
 #include "receiver/Globals.h"
 #include "receiver/ObjectLookup.h"
+#include "receiver/PageDisplay.h"
 
 namespace {
 
@@ -173,8 +174,15 @@ void DeletedRow() {
   delete doc;
 }
 
+// The document's page shown, as a session sees it before its units: the
+// rows that take turns between two documents time no page change.
+void Show(TavoPageList* doc) {
+  In(doc, [doc] { RedrawPage(doc->CurrentPage()); });
+}
+
 void TextAndFreeHandRows(TavoPageList* small, TavoPageList* large) {
   auto textRun = [](TavoPageList* doc) {
+    Show(doc);
     return In(doc, [] {
       int number = nextNumber++;
       Dispatch(TextUnit(number, nextNumber++, 200, 200));

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "document/GroupMembers.h"
 #include "objects/FreeHand.h"
 #include "objects/Line.h"
 #include "objects/DrawObject.h"
-#include "base/Zoom.h"
+#include "text/Char.h"
+#include "text/Text.h"
+#include "text/InkBounds.h"
+#include "text/TextItem.h"
 
 namespace {
 
@@ -63,6 +67,32 @@ DrawnExtent PointsExtent(FreeHand& o, float zoom, long long margin) {
   return extent;
 }
 
+PixelBox AroundInk(const InkBounds& ink) {
+  if (ink.Empty()) return PixelBox{};
+  return PixelBox{ink.x1 - kSlack, ink.y1 - kSlack, ink.x2 + kSlack, ink.y2 + kSlack};
+}
+
+// Only the kinds whose drawing is known here: a kind made from them may
+// draw otherwise.
+template <class Kind>
+Kind* Exactly(DrawObject* object) {
+  return typeid(*object) == typeid(Kind) ? static_cast<Kind*>(object) : nullptr;
+}
+
+// Every item as drawn, in the fonts that drawing at the zoom uses.
+DrawnExtent TextExtent(Text& text, float zoom) {
+  DrawnExtent extent;
+  for (TextItem* item = text.first; item; item = item->next) {
+    InkBounds ink;
+    if (typeid(*item) != typeid(TextItem) || !item->DrawnInk(zoom, &ink)) {
+      extent.bounded = false;
+      return extent;
+    }
+    extent.box.Join(AroundInk(ink));
+  }
+  return extent;
+}
+
 DrawnExtent LeafExtent(DrawObject* object, float zoom) {
   DrawnExtent extent;
   switch (object->GetType()) {
@@ -84,6 +114,17 @@ DrawnExtent LeafExtent(DrawObject* object, float zoom) {
     case TYPE_POLYLINES:
       if (FreeHand* o = dynamic_cast<FreeHand*>(object))
         return PointsExtent(*o, zoom, StrokeMargin(o->linewidth, zoom));
+      break;
+    case TYPE_TEXT:
+      if (Text* text = Exactly<Text>(object)) return TextExtent(*text, zoom);
+      break;
+    case TYPE_CHAR:
+      if (Char* character = Exactly<Char>(object)) {
+        InkBounds ink;
+        if (!character->DrawnInk(zoom, &ink)) break;
+        extent.box = AroundInk(ink);
+        return extent;
+      }
       break;
     default:
       break;

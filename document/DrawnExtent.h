@@ -1,7 +1,8 @@
 // Where an object's Draw can put pixels on the page at a zoom (offset 0),
 // bounded generously: line widths, caps, joins and arrow heads included.
-// Kinds whose pixels depend on fonts, pictures or nested pages are not
-// bounded at all.
+// Texts and characters are bounded by the fonts that drawing at the zoom
+// uses. Formulas, pictures, nested pages and any kind not known here are
+// not bounded at all.
 #pragma once
 
 class DrawObject;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/Palette.h"
 #include "document/DisplayIndex.h"
 #include "document/GroupMembers.h"
 #include "document/TavoDrawList.h"
@@ -10,7 +11,6 @@
 #include "objects/DrawObject.h"
 #include "receiver/Globals.h"
 #include "receiver/PageDisplay.h"
-#include "base/Palette.h"
 
 bool PartialRedraws = true;
 
@@ -108,6 +108,10 @@ void NoteSelected(TavoPage* page) {
 
 void NoteUnknown(TavoPage* page) {
   if (IsShown(page)) TheShown.unknown = true;
+}
+
+void ForgetExtents(TavoPage* page) {
+  if (page && IndexOf(page)) page->displayList->watcher.reset();
 }
 
 void NoteDrawnAtOnce(DrawObject* object) {

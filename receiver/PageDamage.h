@@ -20,6 +20,10 @@ void NoteObject(TavoPage* page, DrawObject* object);
 void NoteSelected(TavoPage* page);
 // A change on the page whose area is not known: the next redraw is whole.
 void NoteUnknown(TavoPage* page);
+// The page's objects were measured again (a zoom scales the texts of every
+// page): what its index knows goes, and is found anew at its next whole
+// redraw.
+void ForgetExtents(TavoPage* page);
 // An object drawn at once at zoom 1.0 on window and pixmap.
 void NoteDrawnAtOnce(DrawObject* object);
 

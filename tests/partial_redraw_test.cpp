@@ -1,5 +1,6 @@
 // The redraw of only the changed area against the whole redraw: random
-// sessions of creations, changes, deletions, undos, groups, texts, zooms,
+// sessions of creations, changes, deletions, undos, groups, texts and
+// their edits, zooms,
 // page changes and telepointer moves run once with every redraw whole and
 // once with partial redraws, and after every unit the backing pixmap and
 // the window must be the same, pixel for pixel.
@@ -18,11 +19,17 @@
 #include <string>
 #include <vector>
 
+#include "document/TavoPage.h"
+#include "document/TavoPageList.h"
 #include "objects/DrawContext.h"
 #include "receiver/Dispatch.h"
+#include "receiver/Globals.h"
+#include "receiver/ObjectLookup.h"
 #include "receiver/PageDamage.h"
+#include "receiver/PageDisplay.h"
 #include "tests/harness/ReceiverDrawTest.h"
 #include "tests/harness/Units.h"
+#include "text/Char.h"
 
 namespace {
 
@@ -161,6 +168,26 @@ MessageRecord PointsUnit(int page, int n, const std::vector<std::pair<int, int>>
   return r;
 }
 
+MessageRecord FontSizeUnit(int page, int n, float size) {
+  MessageRecord r = UnitOf(40, KIND_MODIFY, n, 8, page);
+  r.PutFloat(36, size);
+  return r;
+}
+
+MessageRecord FontUnit(int page, int n, const char* font) {
+  MessageRecord r = UnitOf(36 + 64, KIND_MODIFY, n, 9, page);
+  r.PutString(36, 64, font);
+  return r;
+}
+
+MessageRecord TailUnit(int page, int n, const std::string& tail, int position) {
+  MessageRecord r = UnitOf(48 + tail.size() + 1, KIND_MODIFY, n, 14, page);
+  r.PutWord(40, n);
+  r.PutWord(44, position);
+  r.PutString(48, tail.size() + 1, tail.c_str());
+  return r;
+}
+
 MessageRecord PointerDatagram(int x, int y) {
   MessageRecord r = UnitOf(kPointerDatagramLength, 0, 0, TYPE_POINTER, 0);
   r.PutFloat(36, FracX(x));
@@ -177,7 +204,8 @@ void SendPointer(const MessageRecord& r) {
 // find their object.
 class SessionMaker {
  public:
-  explicit SessionMaker(unsigned seed) : random_(seed) {}
+  // Textual: half the steps make or edit texts.
+  explicit SessionMaker(unsigned seed, bool textual = false) : random_(seed), textual_(textual) {}
 
   std::vector<Step> Make(int length, const std::function<void(const char*)>& zoom) {
     std::vector<Step> steps;
@@ -198,8 +226,80 @@ class SessionMaker {
     steps.push_back({std::move(what), [r] { SendUnit(r); }});
   }
 
+  const char* Font() {
+    // Slanted faces reach past their advance widths.
+    static const char* const fonts[] = {"Helvetica", "Times-Roman", "Times-Italic",
+                                        "Helvetica-BoldOblique", "Courier", "Symbol"};
+    return fonts[Pick(6)];
+  }
+  float FontSize() {
+    // Now and then too small to read at a low zoom, or large.
+    const int roll = Pick(10);
+    return static_cast<float>(roll == 0 ? Between(1, 4) : roll == 1 ? Between(40, 90)
+                                                                    : Between(8, 30));
+  }
+  char Character() {
+    const char some[] = "AgjWy_|@.\n ";
+    return some[Pick(static_cast<int>(sizeof some) - 1)];
+  }
+  int AnyItem() { return items_.empty() ? Any() : items_[Pick(static_cast<int>(items_.size()))]; }
+
+  // A text, an item added to one, or an edit of an item.
+  void AddText(std::vector<Step>& steps, int p) {
+    const int roll = Pick(11);
+    if (roll == 10) {
+      // Single characters come only from files; a load ends with the whole
+      // redraw.
+      const int n = next_++, x = Coord(kPageWidth), y = Coord(kPageHeight), colour = Pick(16);
+      const char c = Character();
+      const char* font = Font();
+      const float size = FontSize();
+      steps.push_back({"character " + std::to_string(n), [=] {
+                         TavoPage* page = FindOrCreatePage(TheDocument, p);
+                         page->AddObject(page->CurrentLayer(),
+                                         new Char(x, y, colour, c, size, 0, font, n, 0, 1.0f));
+                         NumbersChanged();
+                         RedrawPage(TheDocument->CurrentPage());
+                       }});
+      if (p == shown_) alive_.push_back(n);
+    } else if (roll < 2 || texts_.empty()) {
+      const int n = next_++;
+      Unit(steps, "text " + std::to_string(n),
+           TextUnit(p, n, n, Coord(kPageWidth), Coord(kPageHeight), 0, Font(), FontSize(),
+                    Pick(16), Between(-20, 20), Between(-20, 20)));
+      if (p == shown_) {
+        alive_.push_back(n);
+        texts_.push_back(n);
+        items_.push_back(n);
+      }
+    } else if (roll < 3) {
+      const int n = next_++;
+      const int text = texts_[Pick(static_cast<int>(texts_.size()))];
+      Unit(steps, "item " + std::to_string(n) + " of " + std::to_string(text),
+           TextUnit(p, n, text, Coord(kPageWidth), Coord(kPageHeight), Between(0, 3), Font(),
+                    FontSize(), Pick(16), Between(-20, 20), Between(-20, 20)));
+      items_.push_back(n);
+    } else if (roll < 6) {
+      Unit(steps, "char", CharUnit(p, AnyItem(), Character(), Between(0, 12)));
+    } else if (roll < 7) {
+      std::string tail;
+      for (int i = 0, k = Between(0, 6); i < k; ++i) tail += Character();
+      Unit(steps, "tail", TailUnit(p, AnyItem(), tail, Between(0, 8)));
+    } else if (roll < 8) {
+      Unit(steps, "truncate", ChangeUnit(23, p, AnyItem(), Between(0, 6)));
+    } else if (roll < 9) {
+      Unit(steps, "font size", FontSizeUnit(p, Pick(2) ? AnyItem() : Any(), FontSize()));
+    } else {
+      Unit(steps, "font", FontUnit(p, Pick(2) ? AnyItem() : Any(), Font()));
+    }
+  }
+
   void Add(std::vector<Step>& steps, const std::function<void(const char*)>& zoom) {
     const int p = Page();
+    if (textual_ && Pick(2) == 0) {
+      AddText(steps, p);
+      return;
+    }
     const int roll = Pick(100);
     if (roll < 30) {
       const int n = next_++;
@@ -284,6 +384,8 @@ class SessionMaker {
     } else if (roll < 95) {
       shown_ = Pick(3);
       alive_.clear();
+      texts_.clear();
+      items_.clear();
       Unit(steps, "page " + std::to_string(shown_), UnitOf(36, KIND_PAGE_COMMAND, shown_, 21, 0));
     } else if (roll < 96) {
       MessageRecord r = UnitOf(40, KIND_PAGE_COMMAND, p, 22, 0);
@@ -298,9 +400,10 @@ class SessionMaker {
   }
 
   std::mt19937 random_;
+  bool textual_;
   int next_ = 1;
   int shown_ = 0;
-  std::vector<int> alive_, deleted_;
+  std::vector<int> alive_, deleted_, texts_, items_;
 };
 
 class PartialRedraw : public ReceiverDrawTest {
@@ -362,6 +465,38 @@ TEST_F(PartialRedraw, RandomSessionsMatchWholeRedraws) {
     Compare(maker.Make(300, [this](const char* typed) { Zoom(typed); }),
             "seed " + std::to_string(seed));
   }
+}
+
+// Texts of every font kind and size, items, characters, tails and font
+// changes, at the zooms of the sessions.
+TEST_F(PartialRedraw, TextSessionsMatchWholeRedraws) {
+  for (unsigned seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
+    SessionMaker maker(seed, true);
+    Compare(maker.Make(300, [this](const char* typed) { Zoom(typed); }),
+            "seed " + std::to_string(seed));
+  }
+}
+
+// A zoom measures the texts of every page again; an item added to a text
+// of a page not shown is measured at that page's old zoom. Back at that
+// zoom, the text is found where it is drawn.
+TEST_F(PartialRedraw, TextsMeasuredAgainByAZoomAreFoundAfterIt) {
+  auto unit = [](const char* what, MessageRecord r) {
+    return Step{what, [r] { SendUnit(r); }};
+  };
+  std::vector<Step> steps = {
+      unit("text", TextUnit(0, 1, 1, 300, 300, 0, "Helvetica", 24.0f, 4)),
+      unit("char", CharUnit(0, 1, 'W', 0)),
+      unit("char", CharUnit(0, 1, 'W', 1)),
+      unit("page 1", UnitOf(36, KIND_PAGE_COMMAND, 1, 21, 0)),
+      {"zoom 200%", [this] { Zoom("200%"); }},
+      unit("item", TextUnit(0, 2, 1, 900, 900, 0, "Helvetica", 24.0f, 4)),
+      {"zoom 100%", [this] { Zoom("100%"); }},
+      unit("page 0", UnitOf(36, KIND_PAGE_COMMAND, 0, 21, 0)),
+      unit("box over the text", FilledRectUnit(0, 3, 290, 270, 380, 320, 1)),
+      unit("delete the box", UnitOf(36, KIND_REMOVE, 3, 1, 0)),
+  };
+  Compare(steps, "zoomed texts");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "text/PostScriptCharacters.h"
 #include "text/TextBlock.h"
 #include "text/TextDraw.h"
+#include "text/InkBounds.h"
 
 namespace {
 
@@ -132,11 +133,36 @@ void TextItem::Draw(float zoom, int dx, int dy) {
     SetDrawFont(zoomFontId);
     ForEachPlacedLine(zoom, false, dx, dy, DrawTextLine);
   } else {
-    // Too small to read: a box of the text's size, its top on the baseline.
-    long long left = static_cast<long long>(Scaled(plainX, zoom)) + dx + Scaled(offx, zoom);
-    long long top = static_cast<long long>(Scaled(plainY, zoom)) + dy + Scaled(offy, zoom);
-    DrawRectangle(NormalBox(left, top, Scaled(plainWidth, zoom), Scaled(plainHeight, zoom)), true);
+    DrawRectangle(UnreadableBox(zoom, dx, dy), true);
   }
+}
+
+// A box of the text's size, its top on the baseline.
+XBox TextItem::UnreadableBox(float zoom, int dx, int dy) const {
+  long long left = static_cast<long long>(Scaled(plainX, zoom)) + dx + Scaled(offx, zoom);
+  long long top = static_cast<long long>(Scaled(plainY, zoom)) + dy + Scaled(offy, zoom);
+  return NormalBox(left, top, Scaled(plainWidth, zoom), Scaled(plainHeight, zoom));
+}
+
+// As Draw chooses: the same font, the same places.
+bool TextItem::DrawnInk(float zoom, InkBounds* ink) {
+  *ink = InkBounds{};
+  if (length == 0 || !text) return true;
+  const bool own = zoom == 1.0f || zoom == scale;
+  if (!own && !Readable(size, zoom)) {
+    ink->AddBox(UnreadableBox(zoom, 0, 0));
+    return true;
+  }
+  if (own && !fontId) return true;
+  FontInfo ownInfo(DrawDisplay, own ? static_cast<Font>(fontId) : 0);
+  XFontStruct* info = own ? ownInfo.get() : DrawnFontInfo(font.c_str(), size * zoom);
+  if (!info) return false;
+  bool bounded = true;
+  ForEachPlacedLine(own ? scale : zoom, own, 0, 0,
+                    [&](long long left, long long base, const char* chars, size_t n) {
+                      bounded = ink->AddLine(info, left, base, chars, n) && bounded;
+                    });
+  return bounded;
 }
 
 void TextItem::DrawShape(int dx, int dy, float zoom) {
