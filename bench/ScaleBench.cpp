@@ -67,6 +67,12 @@ double PerUnit(int count, const std::function<double()>& fn) {
   return total / count;
 }
 
+// The document's page shown, as a session sees it before its units: the
+// rows that take turns between two documents time no page change.
+void Show(TavoPageList* doc) {
+  In(doc, [doc] { RedrawPage(doc->CurrentPage()); });
+}
+
 int nextNumber = 10000000;  // for new objects: never one of the documents'
 
 struct Row {
@@ -115,8 +121,12 @@ void LineRow() {
 }
 
 void ChangeRow(TavoPageList* large) {
+  // Timed in runs like the creations, each unit a new colour.
+  Show(large);
   auto change = [large] {
-    return In(large, [] { Dispatch(ColourUnit(kLarge / 2, nextNumber++ % 20)); });
+    return In(large, [] {
+             for (int i = 0; i < 200; ++i) Dispatch(ColourUnit(kLarge / 2, nextNumber++ % 20));
+           }) / 200;
   };
   auto create = [large] {
     return In(large, [] {
@@ -172,12 +182,6 @@ void DeletedRow() {
   Report("a creation unit with 100,000 deleted objects remembered vs none",
          "100,000 remembered", "none remembered", "<= 1.2", TimePairs(with, create, 5));
   delete doc;
-}
-
-// The document's page shown, as a session sees it before its units: the
-// rows that take turns between two documents time no page change.
-void Show(TavoPageList* doc) {
-  In(doc, [doc] { RedrawPage(doc->CurrentPage()); });
 }
 
 void TextAndFreeHandRows(TavoPageList* small, TavoPageList* large) {

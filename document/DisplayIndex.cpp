@@ -1,7 +1,6 @@
 #include "document/DisplayIndex.h"
 
 #include <algorithm>
-#include <type_traits>
 
 #include "objects/DrawObject.h"
 
@@ -14,10 +13,8 @@ const PixelBox kPage{0, 0, kPageWidth, kPageHeight};
 
 template <class Item>
 void Forget(std::vector<Item>& items, DrawObject* object) {
-  auto it = std::find_if(items.begin(), items.end(), [object](const Item& item) {
-    if constexpr (std::is_pointer_v<Item>) return item == object;
-    else return item.object == object;
-  });
+  auto it = std::find_if(items.begin(), items.end(),
+                         [object](const Item& item) { return item.object == object; });
   if (it == items.end()) return;
   *it = items.back();
   items.pop_back();
@@ -58,6 +55,7 @@ void DisplayIndex::Unlinking(DisplayNode* node) {
   auto it = entries_.find(node->object);
   if (it == entries_.end()) return;
   Erase(node->object, it->second);
+  freeSlots_.push_back(it->second.slot);
   entries_.erase(it);
 }
 
@@ -69,6 +67,14 @@ void DisplayIndex::Add(DrawObject* object) {
     return;
   }
   it->second = Locate(object);
+  if (freeSlots_.empty()) {
+    it->second.slot = static_cast<unsigned>(stamps_.size());
+    stamps_.push_back(0);
+  } else {
+    it->second.slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    stamps_[it->second.slot] = 0;
+  }
   Insert(object, it->second);
 }
 
@@ -78,14 +84,14 @@ void DisplayIndex::Refresh(DrawObject* object) {
   Entry fresh = Locate(object);
   if (fresh.level == it->second.level && fresh.box == it->second.box) return;
   Erase(object, it->second);
-  fresh.stamp = it->second.stamp;
+  fresh.slot = it->second.slot;
   it->second = fresh;
   Insert(object, fresh);
 }
 
-bool DisplayIndex::Cells(const Grid& grid, const PixelBox& box, int* c1, int* r1, int* c2,
-                         int* r2) {
-  if (box.Empty()) return false;
+template <class Box>
+bool DisplayIndex::Cells(const Grid& grid, const Box& box, int* c1, int* r1, int* c2, int* r2) {
+  if (box.x2 <= box.x1 || box.y2 <= box.y1) return false;
   *c1 = static_cast<int>(box.x1 / grid.cell);
   *r1 = static_cast<int>(box.y1 / grid.cell);
   *c2 = static_cast<int>((box.x2 - 1) / grid.cell);
@@ -93,15 +99,15 @@ bool DisplayIndex::Cells(const Grid& grid, const PixelBox& box, int* c1, int* r1
   return true;
 }
 
-template <class Visit>
-void DisplayIndex::ForCells(Grid& grid, const PixelBox& box, Visit visit) {
+template <class Box, class Visit>
+void DisplayIndex::ForCells(Grid& grid, const Box& box, Visit visit) {
   int c1, r1, c2, r2;
   if (!Cells(grid, box, &c1, &r1, &c2, &r2)) return;
   for (int r = r1; r <= r2; ++r)
     for (int c = c1; c <= c2; ++c) visit(grid.cells[static_cast<size_t>(r) * grid.columns + c]);
 }
 
-long long DisplayIndex::CellCount(const Grid& grid, const PixelBox& box) {
+long long DisplayIndex::CellCount(const Grid& grid, const PageBox& box) {
   int c1, r1, c2, r2;
   if (!Cells(grid, box, &c1, &r1, &c2, &r2)) return 0;
   return static_cast<long long>(c2 - c1 + 1) * (r2 - r1 + 1);
@@ -116,8 +122,10 @@ DisplayIndex::Entry DisplayIndex::Locate(DrawObject* object) const {
     entry.level = kUnbounded;
     return entry;
   }
-  entry.box = extent.box.Within(kPage);
-  if (entry.box.Empty()) return entry;
+  const PixelBox cut = extent.box.Within(kPage);
+  if (cut.Empty()) return entry;
+  entry.box = PageBox{static_cast<int>(cut.x1), static_cast<int>(cut.y1), static_cast<int>(cut.x2),
+                      static_cast<int>(cut.y2)};
   entry.level = static_cast<int>(grids_.size()) - 1;
   for (int level = 0; level < entry.level; ++level)
     if (CellCount(grids_[level], entry.box) <= kMostCells) {
@@ -128,9 +136,9 @@ DisplayIndex::Entry DisplayIndex::Locate(DrawObject* object) const {
 }
 
 void DisplayIndex::Insert(DrawObject* object, const Entry& entry) {
-  if (entry.level == kUnbounded) unbounded_.push_back(object);
+  const Cell item{object, entry.box, entry.slot};
+  if (entry.level == kUnbounded) unbounded_.push_back(item);
   if (entry.level < 0) return;
-  const Cell item{object, entry.box};
   ForCells(grids_[entry.level], entry.box, [&item](std::vector<Cell>& cell) { cell.push_back(item); });
 }
 
@@ -145,22 +153,22 @@ bool DisplayIndex::Collect(const std::vector<PixelBox>& areas, std::vector<DrawO
   found->clear();
   if (!ordered_) return false;
   if (++stamp_ == 0) {
-    for (auto& [object, entry] : entries_) entry.stamp = 0;
+    std::fill(stamps_.begin(), stamps_.end(), 0u);
     stamp_ = 1;
   }
-  auto take = [&](DrawObject* object) {
-    Entry& entry = entries_[object];
-    if (entry.stamp == stamp_) return;
-    entry.stamp = stamp_;
-    found->push_back(object);
+  auto take = [&](const Cell& item) {
+    unsigned& stamp = stamps_[item.slot];
+    if (stamp == stamp_) return;
+    stamp = stamp_;
+    found->push_back(item.object);
   };
-  for (DrawObject* object : unbounded_) take(object);
+  for (const Cell& item : unbounded_) take(item);
   for (const PixelBox& area : areas) {
     PixelBox cut = area.Within(kPage);
     for (Grid& grid : grids_)
       ForCells(grid, cut, [&](std::vector<Cell>& cell) {
         for (const Cell& item : cell)
-          if (item.box.Meets(cut)) take(item.object);
+          if (item.box.Meets(cut)) take(item);
       });
   }
   std::sort(found->begin(), found->end(),

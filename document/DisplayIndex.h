@@ -32,14 +32,23 @@ class DisplayIndex : public DisplayWatcher {
 
  private:
   static constexpr int kNowhere = -1, kUnbounded = -2;  // levels without a grid
+  // Within the page, so that it fits in int.
+  struct PageBox {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool Meets(const PixelBox& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
+    bool operator==(const PageBox& o) const {
+      return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2;
+    }
+  };
   struct Entry {
-    PixelBox box;  // within the page
+    PageBox box;
     int level = kNowhere;
-    unsigned stamp = 0;
+    unsigned slot = 0;  // the object's place in stamps_
   };
   struct Cell {
     DrawObject* object;
-    PixelBox box;  // a copy, so that a search reads no entry
+    PageBox box;    // copies, so that a search reads no entry
+    unsigned slot;
   };
   struct Grid {
     int cell, columns, rows;
@@ -49,10 +58,11 @@ class DisplayIndex : public DisplayWatcher {
   Entry Locate(DrawObject* object) const;
   void Insert(DrawObject* object, const Entry& entry);
   void Erase(DrawObject* object, const Entry& entry);
-  static bool Cells(const Grid& grid, const PixelBox& box, int* c1, int* r1, int* c2, int* r2);
-  template <class Visit>
-  static void ForCells(Grid& grid, const PixelBox& box, Visit visit);
-  static long long CellCount(const Grid& grid, const PixelBox& box);
+  template <class Box>
+  static bool Cells(const Grid& grid, const Box& box, int* c1, int* r1, int* c2, int* r2);
+  template <class Box, class Visit>
+  static void ForCells(Grid& grid, const Box& box, Visit visit);
+  static long long CellCount(const Grid& grid, const PageBox& box);
   void CheckOrder(DisplayNode* node);
 
   DisplayIndex** holder_ = nullptr;
@@ -61,5 +71,9 @@ class DisplayIndex : public DisplayWatcher {
   unsigned stamp_ = 0;
   std::unordered_map<DrawObject*, Entry> entries_;
   std::vector<Grid> grids_;  // finest first
-  std::vector<DrawObject*> unbounded_;
+  std::vector<Cell> unbounded_;
+  // The last search that took each slot's object; slots of objects gone
+  // are used again.
+  std::vector<unsigned> stamps_;
+  std::vector<unsigned> freeSlots_;
 };

@@ -60,6 +60,13 @@ TEST_F(DisplayIndexTest, FindsWhatMeetsTheAreasInStackingOrder) {
   index.Refresh(late);
   EXPECT_EQ(Found(index, {{605, 605, 606, 606}}), "4");
   EXPECT_EQ(Found(index, {{15, 15, 16, 16}}), "4 6");
+
+  // One that goes leaves its place to the next, which is found once
+  // however many cells and areas it meets.
+  list.Remove(boxes[2].release());
+  list.Insert(Box(7, 990, 890, 300, 100));
+  EXPECT_EQ(Found(index, {{1000, 900, 1100, 950}, {1150, 900, 1250, 980}}), "4 7");
+  EXPECT_EQ(Found(index, {{1010, 910, 1011, 911}}), "4 7");
 }
 
 TEST_F(DisplayIndexTest, ExtentsReachAsFarAsTheDrawing) {
