@@ -44,13 +44,23 @@ bool IsShown(TavoPage* page) {
   return page && TheShown.index && TheShown.page == page;
 }
 
+PixelBox Joined(const std::vector<PixelBox>& areas) {
+  PixelBox joined;
+  for (const PixelBox& box : areas) joined.Join(box);
+  return joined;
+}
+
 void AddArea(const DrawnExtent& extent) {
   if (!extent.bounded) {
     TheShown.unknown = true;
     return;
   }
   PixelBox cut = extent.box.Within(kPage);
-  if (!cut.Empty()) TheShown.areas.push_back(cut);
+  if (cut.Empty()) return;
+  std::vector<PixelBox>& areas = TheShown.areas;
+  areas.push_back(cut);
+  // Units that draw at once and never redraw would grow the list without end.
+  if (areas.size() > 4 * kMostAreas) areas.assign(1, Joined(areas));
 }
 
 // Every object under the group, nested groups included.
@@ -99,11 +109,12 @@ void NoteObject(TavoPage* page, DrawObject* object) {
 
 void NoteSelected(TavoPage* page) {
   if (!page) return;
-  for (TavoDrawList* layer : page->SelectionLayers(true))
-    for (ListNode* node = layer->Head(); node; node = node->next) {
-      DrawObject* object = static_cast<DrawObject*>(node->element);
-      if (object && object->selection == 1) NoteObject(page, object);
-    }
+  // The layers keep their marked objects: no walk of the whole page.
+  for (TavoDrawList* layer : page->SelectionLayers(true)) {
+    if (layer->SelectedCount() == 0) continue;  // group members stay marked
+    for (DrawObject* object : layer->MarkedObjects())
+      if (object->selection == 1) NoteObject(page, object);
+  }
 }
 
 void NoteUnknown(TavoPage* page) {
@@ -136,10 +147,6 @@ void RedrawChanged(TavoPage* page) {
     RedrawPage(page);
     return;
   }
-  if (areas.size() > kMostAreas) {
-    PixelBox joined;
-    for (const PixelBox& box : areas) joined.Join(box);
-    areas.assign(1, joined);
-  }
+  if (areas.size() > kMostAreas) areas.assign(1, Joined(areas));
   RepaintAreas(page, TheShown.index, areas);
 }
