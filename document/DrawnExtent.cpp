@@ -176,3 +176,16 @@ DrawnExtent ExtentOf(DrawObject* object, float zoom) {
   }
   return extent;
 }
+
+DrawnExtent ChangedItemExtent(DrawObject* text, TextItem* item, float zoom,
+                              const std::string* alike) {
+  DrawnExtent extent;
+  InkBounds ink;
+  if (!text || !Exactly<Text>(text) || !item || typeid(*item) != typeid(TextItem) ||
+      !item->DrawnInk(zoom, &ink, alike)) {
+    extent.bounded = false;
+    return extent;
+  }
+  extent.box = AroundInk(ink);
+  return extent;
+}

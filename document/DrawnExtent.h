@@ -4,8 +4,10 @@
 // uses. Formulas, pictures, nested pages and any kind not known here are
 // not bounded at all.
 #pragma once
+#include <string>
 
 class DrawObject;
+class TextItem;
 
 // Half-open pixel box: x1 <= x < x2, y1 <= y < y2.
 struct PixelBox {
@@ -33,3 +35,9 @@ struct DrawnExtent {
 // A group answers for what its members draw (it is never drawn itself in a
 // display list, but a template draws it).
 DrawnExtent ExtentOf(DrawObject* object, float zoom);
+
+// Where an item of the text draws what it would not draw with the
+// characters of `alike` in place of its own: the starts its lines share
+// with alike are left out. Alike null: the whole item.
+DrawnExtent ChangedItemExtent(DrawObject* text, TextItem* item, float zoom,
+                              const std::string* alike);

@@ -107,6 +107,12 @@ void NoteObject(TavoPage* page, DrawObject* object) {
   if (IsShown(page)) AddArea(ExtentOf(object, TheShown.zoom));
 }
 
+void NoteItemText(TavoPage* page, DrawObject* text, TextItem* item, const std::string* alike) {
+  if (!page || !text) return;
+  if (DisplayIndex* index = IndexOf(page)) index->Refresh(text);
+  if (IsShown(page)) AddArea(ChangedItemExtent(text, item, TheShown.zoom, alike));
+}
+
 void NoteSelected(TavoPage* page) {
   if (!page) return;
   // The layers keep their marked objects: no walk of the whole page.

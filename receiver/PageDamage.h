@@ -4,18 +4,24 @@
 // asks for the redraw; where the area is large or not known, or the pixmap
 // shows another page, zoom or background, the whole page is redrawn.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "document/DrawnExtent.h"
 
 class DrawObject;
 class TavoPage;
+class TextItem;
 
 // Set by the full redraw: the pixmap now shows the page at the zoom.
 void NoteFullRedraw(TavoPage* page, float zoom);
 // The object (every member, for a group) as it now is: its extent is
 // indexed again, and on the page shown it joins the area to repaint.
 void NoteObject(TavoPage* page, DrawObject* object);
+// An item of the text, whose characters are to change or have changed from
+// `alike` (null: it drew nothing): the text is indexed again, and on the
+// page shown the part of the item that differs joins the area.
+void NoteItemText(TavoPage* page, DrawObject* text, TextItem* item, const std::string* alike);
 // The objects that a deletion of the selected would hide.
 void NoteSelected(TavoPage* page);
 // A change on the page whose area is not known: the next redraw is whole.

@@ -25,16 +25,22 @@ template <class Change>
 void ChangeItemText(TavoPageList* doc, int p, int n, Change change) {
   TavoPage* page = FindOrCreatePage(doc, p);
   Text* text = AsText(FindObject(page, n));
-  NoteObject(page, text);
-  if (TextItem* item = FindTextItem(text, n)) {
-    if (change(item->text)) {
-      // A NUL that arrived as a character ends the text there.
-      if (item->text) item->text->resize(std::strlen(item->text->c_str()));
-      item->length = item->text ? static_cast<int>(item->text->size()) : 0;
-      item->ComputeMetrics();
-    }
+  TextItem* item = FindTextItem(text, n);
+  std::optional<std::string> changed = item ? item->text : std::nullopt;
+  if (item && change(changed)) {
+    // A NUL that arrived as a character ends the text there.
+    if (changed) changed->resize(std::strlen(changed->c_str()));
+    // Only the item's characters change, in the same font and place: what
+    // its lines keep at their start is drawn as it was.
+    const std::optional<std::string> before = item->text;
+    const bool drewBefore = item->length != 0 && before;
+    const bool drawsAfter = changed && !changed->empty();
+    NoteItemText(page, text, item, drawsAfter ? &*changed : nullptr);
+    item->text = std::move(changed);
+    item->length = item->text ? static_cast<int>(item->text->size()) : 0;
+    item->ComputeMetrics();
+    NoteItemText(page, text, item, drewBefore ? &*before : nullptr);
   }
-  NoteObject(page, text);
   RedrawChanged(page);
 }
 

@@ -1,6 +1,8 @@
 #include "text/TextItem.h"
 
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "base/EncodeRecord.h"
 #include "base/PageFraction.h"
@@ -145,7 +147,7 @@ XBox TextItem::UnreadableBox(float zoom, int dx, int dy) const {
 }
 
 // As Draw chooses: the same font, the same places.
-bool TextItem::DrawnInk(float zoom, InkBounds* ink) {
+bool TextItem::DrawnInk(float zoom, InkBounds* ink, const std::string* alike) {
   *ink = InkBounds{};
   if (length == 0 || !text) return true;
   const bool own = zoom == 1.0f || zoom == scale;
@@ -157,10 +159,27 @@ bool TextItem::DrawnInk(float zoom, InkBounds* ink) {
   FontInfo ownInfo(DrawDisplay, own ? static_cast<Font>(fontId) : 0);
   XFontStruct* info = own ? ownInfo.get() : DrawnFontInfo(font.c_str(), size * zoom);
   if (!info) return false;
+  std::vector<std::string_view> alikeLines;
+  if (alike)
+    ForEachTextLine(alike->data(), alike->size(), [&](int, const char* chars, size_t n) {
+      alikeLines.emplace_back(chars, n);
+    });
   bool bounded = true;
+  int k = 0;
   ForEachPlacedLine(own ? scale : zoom, own, 0, 0,
                     [&](long long left, long long base, const char* chars, size_t n) {
-                      bounded = ink->AddLine(info, left, base, chars, n) && bounded;
+                      size_t same = 0;
+                      if (static_cast<size_t>(k) < alikeLines.size()) {
+                        const std::string_view other = alikeLines[static_cast<size_t>(k)];
+                        while (same < n && same < other.size() && chars[same] == other[same])
+                          ++same;
+                      }
+                      ++k;
+                      if (same == n) return;
+                      const long long start =
+                          same ? XTextWidth(info, chars, static_cast<int>(same)) : 0;
+                      bounded = ink->AddLine(info, left + start, base, chars + same, n - same) &&
+                                bounded;
                     });
   return bounded;
 }

@@ -35,8 +35,10 @@ class TextItem : public ColoredObject {
   virtual void ComputeMetrics();
 
   // Where Draw at the zoom (offset 0) can put pixels, into ink; false when
-  // that cannot be told before drawing.
-  bool DrawnInk(float zoom, InkBounds* ink);
+  // that cannot be told before drawing. With `alike`, the characters that
+  // each line shares at its start with the same line of alike are left
+  // out: drawn in the same place, they look the same.
+  bool DrawnInk(float zoom, InkBounds* ink, const std::string* alike = nullptr);
 
   // The characters, or null for an item without text.
   const char* Chars() const { return text ? text->c_str() : nullptr; }
