@@ -23,6 +23,7 @@
 #include "receiver/DeletedList.h"
 #include "receiver/Globals.h"
 #include "receiver/ObjectLookup.h"
+#include "receiver/PageDisplay.h"
 
 namespace {
 
@@ -64,6 +65,12 @@ double PerUnit(int count, const std::function<double()>& fn) {
   double total = 0;
   for (int i = 0; i < count; ++i) total += fn();
   return total / count;
+}
+
+// The document's page shown, as a session sees it before its units: the
+// rows that take turns between two documents time no page change.
+void Show(TavoPageList* doc) {
+  In(doc, [doc] { RedrawPage(doc->CurrentPage()); });
 }
 
 int nextNumber = 10000000;  // for new objects: never one of the documents'
@@ -114,8 +121,12 @@ void LineRow() {
 }
 
 void ChangeRow(TavoPageList* large) {
+  // Timed in runs like the creations, each unit a new colour.
+  Show(large);
   auto change = [large] {
-    return In(large, [] { Dispatch(ColourUnit(kLarge / 2, nextNumber++ % 20)); });
+    return In(large, [] {
+             for (int i = 0; i < 200; ++i) Dispatch(ColourUnit(kLarge / 2, nextNumber++ % 20));
+           }) / 200;
   };
   auto create = [large] {
     return In(large, [] {
@@ -175,6 +186,7 @@ void DeletedRow() {
 
 void TextAndFreeHandRows(TavoPageList* small, TavoPageList* large) {
   auto textRun = [](TavoPageList* doc) {
+    Show(doc);
     return In(doc, [] {
       int number = nextNumber++;
       Dispatch(TextUnit(number, nextNumber++, 200, 200));

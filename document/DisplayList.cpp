@@ -41,6 +41,7 @@ void DisplayList::Insert(DrawObject* object) {
     if (last) last->next = node;
     else first = node;
     last = node;
+    if (watcher) watcher->Linked(node);
     return;
   }
   // Placed: above the highest node whose position is not greater. Walking
@@ -60,6 +61,7 @@ void DisplayList::Insert(DrawObject* object) {
     first = node;
   }
   lastPosition = last->object->position;
+  if (watcher) watcher->Linked(node);
 }
 
 bool DisplayList::Ascending() const {
@@ -90,6 +92,8 @@ void DisplayList::EndInserts() {
     else first = node;
     below = node;
   };
+  std::vector<DisplayNode*> added;  // told to the watcher once all are in place
+  if (watcher) added.reserve(collected_.size());
   for (DrawObject* object : collected_) {
     while (old && old->object->position <= object->position) {
       DisplayNode* next = old->next;
@@ -97,6 +101,7 @@ void DisplayList::EndInserts() {
       old = next;
     }
     link(new DisplayNode(object));
+    if (watcher) added.push_back(below);
   }
   while (old) {
     DisplayNode* next = old->next;
@@ -106,6 +111,7 @@ void DisplayList::EndInserts() {
   last = below;
   collected_.clear();
   collected_.shrink_to_fit();
+  for (DisplayNode* node : added) watcher->Linked(node);
 }
 
 void DisplayList::InsertMembers(DrawObject* group) {
@@ -159,6 +165,7 @@ void DisplayList::Remove(DrawObject* object) {
   DisplayNode* node = first;
   while (node && node->object != object) node = node->next;
   if (!node) return;
+  if (watcher) watcher->Unlinking(node);
   if (node->prev) node->prev->next = node->next;
   else first = node->next;
   if (node->next) node->next->prev = node->prev;

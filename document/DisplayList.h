@@ -3,6 +3,7 @@
 // lowering exchange positions between neighbours, so positions stay with
 // places in the stack while the objects move.
 #pragma once
+#include <memory>
 #include <vector>
 
 class DrawObject;
@@ -14,6 +15,15 @@ struct DisplayNode {
   DrawObject* object;
   DisplayNode* prev = nullptr;  // below
   DisplayNode* next = nullptr;  // above
+};
+
+// Told of every node as it is linked into the list and before it is
+// unlinked, so that what it knows of the list stays true.
+class DisplayWatcher {
+ public:
+  virtual ~DisplayWatcher() = default;
+  virtual void Linked(DisplayNode* node) = 0;
+  virtual void Unlinking(DisplayNode* node) = 0;
 };
 
 class DisplayList {
@@ -55,6 +65,7 @@ class DisplayList {
   DisplayNode* first = nullptr;  // bottom
   DisplayNode* last = nullptr;   // top
   int lastPosition = 0;
+  std::unique_ptr<DisplayWatcher> watcher;  // may be null
 
  private:
   DisplayNode* FindFromTop(DrawObject* object) const;

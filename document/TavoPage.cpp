@@ -161,8 +161,10 @@ std::vector<TavoDrawList*> TavoPage::SelectionLayers(bool overlayCurrentLayer) c
 }
 
 TavoDrawList* TavoPage::LayerOf(DrawObject* object) {
+  if (!object) return nullptr;
+  // Every layer counts the nodes that hold each of its objects.
   for (TavoDrawList* layer : SelectionLayers(true))
-    if (layer->Find(object) != -1) return layer;
+    if (object->selection.NodesIn(layer) > 0) return layer;
   return nullptr;
 }
 

@@ -78,7 +78,6 @@ class TavoPage : public TavoList {
   Template* pageTemplate = nullptr;     // owned by the document's template list
   DisplayList* displayList = new DisplayList;
 
- private:
   // The layers that the page's selection works on: the current layer, then
   // the current layer or layer 0 of every active overlay page.
   std::vector<TavoDrawList*> SelectionLayers(bool overlayCurrentLayer) const;

@@ -10,6 +10,7 @@
 #include "objects/FreeHand.h"
 #include "objects/Line.h"
 #include "receiver/ObjectLookup.h"
+#include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
 #include "receiver/TextHandlers.h"
 #include "text/Formel.h"
@@ -19,12 +20,16 @@
 namespace {
 
 // change(page, object) on object n of page p when there is one; then the
-// page is redrawn.
+// page is redrawn where the object was and is.
 template <class Change>
 void ChangeObject(TavoPageList* doc, int p, int n, Change change) {
   TavoPage* page = FindOrCreatePage(doc, p);
-  if (DrawObject* object = FindObject(page, n)) change(page, object);
-  RedrawPage(page);
+  if (DrawObject* object = FindObject(page, n)) {
+    NoteObject(page, object);
+    change(page, object);
+    NoteObject(page, object);
+  }
+  RedrawChanged(page);
 }
 
 template <class Kind, class Change>
@@ -60,6 +65,7 @@ void ChangeTextFont(TavoPageList* doc, int p, int n, bool redrawAlways, TextChan
                     FormelChange formelChange) {
   TavoPage* page = FindOrCreatePage(doc, p);
   DrawObject* object = FindObject(page, n);
+  NoteObject(page, object);
   if (Formel* formel = object ? AsFormel(object) : nullptr) {
     formelChange(formel);
     formel->Retypeset();
@@ -70,7 +76,8 @@ void ChangeTextFont(TavoPageList* doc, int p, int n, bool redrawAlways, TextChan
     }
     text->Layout();
   }
-  if (object || redrawAlways) RedrawPage(page);
+  NoteObject(page, object);
+  if (object || redrawAlways) RedrawChanged(page);
 }
 
 }  // namespace
@@ -155,9 +162,10 @@ void DuplicateObject(TavoPageList* doc, int p, int n, int number, int dx, int dy
       copy->Move(dx, dy);
       copy->number = number;
       page->AddObject(layer, copy);
+      NoteObject(page, copy);
     } else {
       delete clone;
     }
   }
-  RedrawPage(page);
+  RedrawChanged(page);
 }

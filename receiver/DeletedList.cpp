@@ -6,6 +6,7 @@
 #include "document/TavoPage.h"
 #include "objects/DrawObject.h"
 #include "receiver/ObjectLookup.h"
+#include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
 
 DeletedList TheDeletedList;
@@ -74,17 +75,19 @@ void DeleteObject(TavoPageList* doc, int p, int n) {
   // entry without a layer would have nowhere to put it back.
   TavoDrawList* layer = object ? page->LayerOf(object) : nullptr;
   if (layer) {
+    NoteObject(page, object);
     object->Hide();
     TheDeletedList.Append(layer, object);
     layer->Remove(object);
   }
-  RedrawPage(page);
+  RedrawChanged(page);
 }
 
 void UndoDeletion(TavoPage* page, DeletedEntry* entry) {
   entry->object->Show();
+  NoteObject(page, entry->object);
   // Back at the end of its layer; its place in the display list never went.
   entry->layer->Add(entry->object);
   TheDeletedList.Unlink(entry);
-  RedrawPage(page);
+  RedrawChanged(page);
 }

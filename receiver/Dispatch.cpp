@@ -15,6 +15,7 @@
 #include "receiver/Globals.h"
 #include "receiver/HeldUnits.h"
 #include "receiver/ObjectLookup.h"
+#include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
 #include "receiver/UnitValues.h"
 
@@ -220,7 +221,7 @@ void RemoveApplicationUnit(const RecordView& r) {
 // Kind 42: the telepointer goes off the window with the page's redraw.
 void PointerOffUnit(const RecordView& r) {
   if (TheDocument->pointer) TheDocument->pointer->visible = 0;
-  RedrawPage(FindOrCreatePage(TheDocument, Page(r)));
+  RedrawChanged(FindOrCreatePage(TheDocument, Page(r)));
 }
 
 using UnitDecoder = void (*)(const RecordView&);

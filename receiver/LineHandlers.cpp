@@ -11,6 +11,7 @@
 #include "objects/FreeHand.h"
 #include "objects/Line.h"
 #include "objects/PolyLines.h"
+#include "receiver/PageDamage.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDisplay.h"
 
@@ -86,6 +87,8 @@ FreeHand* CreatePointList(TavoPageList* doc, int p, bool collect, int first, int
   int count = 0;
   if (collect) {
     std::vector<XPoint> collected = CollectSegments(layer, first, last);
+    // Hidden now, gone from the pixmap at the next redraw.
+    NoteSelected(page);
     page->DeleteSelected();
     count = static_cast<int>(collected.size());
     if (count) {
@@ -95,6 +98,7 @@ FreeHand* CreatePointList(TavoPageList* doc, int p, bool collect, int first, int
   }
   FreeHand* object = make(points, count);
   page->AddObject(layer, object);
+  NoteObject(page, object);
   return object;
 }
 

@@ -4,6 +4,11 @@
 #pragma once
 #include <X11/Intrinsic.h>
 
+#include <vector>
+
+#include "document/DrawnExtent.h"
+
+class DisplayIndex;
 class DrawObject;
 class TavoPage;
 class TavoPageList;
@@ -11,6 +16,10 @@ class TavoPageList;
 // The page (white when there is none) into the pixmap at the document's
 // zoom, then copied to the window; flushes.
 void RedrawPage(TavoPage* page);
+// The areas of the page (within it) drawn again into the pixmap, clipped,
+// from the template and the objects that meet them in stacking order (the
+// index finds them, or the list is walked), then copied to the window.
+void RepaintAreas(TavoPage* page, DisplayIndex* index, const std::vector<PixelBox>& areas);
 // Fills (0, 0, width, height) of the drawable with the pixel through
 // DrawPixmapGC, which keeps function GXcopy and the pixel as colours.
 void ClearPixmap(Display* display, Drawable drawable, int width, int height,

@@ -6,6 +6,7 @@
 #include "document/TavoDrawList.h"
 #include "document/TavoPage.h"
 #include "receiver/ObjectLookup.h"
+#include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
 #include "text/Text.h"
 #include "text/TextItem.h"
@@ -23,15 +24,24 @@ namespace {
 template <class Change>
 void ChangeItemText(TavoPageList* doc, int p, int n, Change change) {
   TavoPage* page = FindOrCreatePage(doc, p);
-  if (TextItem* item = FindTextItem(AsText(FindObject(page, n)), n)) {
-    if (change(item->text)) {
-      // A NUL that arrived as a character ends the text there.
-      if (item->text) item->text->resize(std::strlen(item->text->c_str()));
-      item->length = item->text ? static_cast<int>(item->text->size()) : 0;
-      item->ComputeMetrics();
-    }
+  Text* text = AsText(FindObject(page, n));
+  TextItem* item = FindTextItem(text, n);
+  std::optional<std::string> changed = item ? item->text : std::nullopt;
+  if (item && change(changed)) {
+    // A NUL that arrived as a character ends the text there.
+    if (changed) changed->resize(std::strlen(changed->c_str()));
+    // Only the item's characters change, in the same font and place: what
+    // its lines keep at their start is drawn as it was.
+    const std::optional<std::string> before = item->text;
+    const bool drewBefore = item->length != 0 && before;
+    const bool drawsAfter = changed && !changed->empty();
+    NoteItemText(page, text, item, drawsAfter ? &*changed : nullptr);
+    item->text = std::move(changed);
+    item->length = item->text ? static_cast<int>(item->text->size()) : 0;
+    item->ComputeMetrics();
+    NoteItemText(page, text, item, drewBefore ? &*before : nullptr);
   }
-  RedrawPage(page);
+  RedrawChanged(page);
 }
 
 // The text with at least `size` characters, the new ones spaces.
@@ -56,6 +66,7 @@ void CreateText(TavoPageList* doc, int p, int n, int textNumber, int x, int y, i
       text->first->offy = offy;
     }
     page->AddObject(layer, text);
+    NoteObject(page, text);  // shown at the next redraw
     return;
   }
   Text* text = AsText(found);
@@ -67,6 +78,7 @@ void CreateText(TavoPageList* doc, int p, int n, int textNumber, int x, int y, i
   item->prev = last;
   (last ? last->next : text->first) = item;
   NumbersChanged();  // the text answers for n now
+  NoteObject(page, text);
 }
 
 void PutTextChar(TavoPageList* doc, int p, int n, signed char character, int position) {

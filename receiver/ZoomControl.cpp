@@ -12,6 +12,7 @@
 #include "objects/DrawContext.h"
 #include "objects/ImageObj.h"
 #include "receiver/Globals.h"
+#include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
 #include "text/Text.h"
 #include "text/TextItem.h"
@@ -68,6 +69,7 @@ void ZoomCB(Widget widget, XtPointer, XtPointer) {
       if (!page) continue;
       for (DisplayNode* shown = page->displayList->first; shown; shown = shown->next)
         ZoomObject(shown->object);
+      ForgetExtents(page);
     }
     ShowZoomPercent(widget, percent);
     RedrawPage(TheDocument->CurrentPage());

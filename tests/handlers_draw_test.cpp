@@ -17,6 +17,7 @@
 #include "tests/harness/HandlerDocument.h"
 #include "tests/harness/Pixels.h"
 #include "tests/harness/ReceiverArea.h"
+#include "tests/harness/ReceiverDrawTest.h"
 #include "tests/harness/TestImages.h"
 #include "tests/harness/Units.h"
 #include "text/Formel.h"
@@ -27,18 +28,8 @@ namespace {
 
 constexpr int kRed = 1, kBlue = 4;
 
-class DrawUnits : public HandlerTest {
+class DrawUnits : public ReceiverDrawTest {
  protected:
-  void SetUp() override {
-    zoom_ = ReceiverZoomField();
-    ZoomField = zoom_;
-    HandlerTest::SetUp();
-    display_ = XtDisplay(DrawingAreaWidget);
-    window_ = XtWindow(DrawingAreaWidget);
-    XmTextFieldSetString(zoom_, const_cast<char*>("100%"));
-    // Page 0 current and shown: the zoom redraws the current page.
-    SendUnit(UnitOf(36, KIND_PAGE_COMMAND, 0, 21, 0));
-  }
   void RedrawPageNow() { SendUnit(UnitOf(36, KIND_POINTER_OFF, 0, 0, 0)); }
   int Count(Drawable d, int x, int y, int w, int h, int index) {
     XSync(display_, False);
@@ -47,19 +38,12 @@ class DrawUnits : public HandlerTest {
   int InPixmap(int x, int y, int w, int h, int index) {
     return Count(BackingPixmap, x, y, w, h, index);
   }
-  void Zoom(const char* typed) {
-    XmTextFieldSetString(zoom_, const_cast<char*>(typed));
-    ZoomCB(zoom_, nullptr, nullptr);
-  }
   std::string ZoomText() {
     char* text = XmTextFieldGetString(zoom_);
     std::string s = text;
     XtFree(text);
     return s;
   }
-  Widget zoom_ = nullptr;
-  Display* display_ = nullptr;
-  Window window_ = 0;
 };
 
 TEST_F(DrawUnits, FilledPolygonIsDrawnAtOnceStrokesAtTheNextRedraw) {
@@ -102,17 +86,19 @@ TEST_F(DrawUnits, ChangesRedrawThePage) {
   SendUnit(ChangeUnit(18, 0, 2));
   EXPECT_EQ(InPixmap(500, 100, 100, 50, kBlue), 5000);
 
-  // A font for a missing object leaves the window alone; a size redraws.
-  XSetForeground(display_, DrawWindowGC, PixelTable[kRed]);
-  XFillRectangle(display_, window_, DrawWindowGC, 800, 800, 20, 20);
+  // A font for a missing object leaves the window alone; a size redraws:
+  // the segments that a stroke took stay on the window until then.
+  SendUnit(LineUnit(0, 10, 700, 800, 900, 800, kRed, 3));
+  SendUnit(PointListUnit(20, 0, 11, kBlue, 3, 10, 11));
+  ASSERT_GT(Count(window_, 700, 795, 201, 10, kRed), 400);
   MessageRecord font = UnitOf(36 + 64, KIND_MODIFY, 77, 9, 0);
   font.PutString(36, 64, "Courier");
   SendUnit(font);
-  EXPECT_EQ(Count(window_, 800, 800, 20, 20, kRed), 400);
+  EXPECT_GT(Count(window_, 700, 795, 201, 10, kRed), 400);
   MessageRecord size = UnitOf(40, KIND_MODIFY, 77, 8, 0);
   size.PutFloat(36, 20.0f);
   SendUnit(size);
-  EXPECT_EQ(Count(window_, 800, 800, 20, 20, kRed), 0);
+  EXPECT_EQ(Count(window_, 700, 795, 201, 10, kRed), 0);
 }
 
 TEST_F(DrawUnits, ZoomFieldScalesThePage) {

@@ -11,6 +11,7 @@
 #include "text/FontCache.h"
 #include "text/PostScriptCharacters.h"
 #include "text/TextDraw.h"
+#include "text/InkBounds.h"
 
 namespace {
 constexpr size_t kRecordLength = 52;
@@ -68,6 +69,22 @@ void Char::Draw(float zoom, int dx, int dy) {
   if (!zoomed) return;
   SetDrawFont(zoomed);
   DrawTextLine(left, base, &character, 1);
+}
+
+// As Draw chooses: the same font, the same place.
+bool Char::DrawnInk(float zoom, InkBounds* ink) {
+  *ink = InkBounds{};
+  if (!xfont) return true;
+  if (zoom == 1.0f || zoom == scale) {
+    FontInfo info(DrawDisplay, static_cast<Font>(xfont));
+    return ink->AddLine(info.get(), ZoomValue(x, scale), ZoomValue(y, scale), &character, 1);
+  }
+  const long long left = ZoomValue(x, zoom), base = ZoomValue(y, zoom);
+  if (!Readable(size, zoom)) {
+    ink->AddBox(NormalBox(left, base, ZoomValue(width, zoom), ZoomValue(height, zoom)));
+    return true;
+  }
+  return ink->AddLine(DrawnFontInfo(font.c_str(), size * zoom), left, base, &character, 1);
 }
 
 void Char::GetBBox(int* x1, int* y1, int* x2, int* y2) {

@@ -5,6 +5,8 @@
 
 #include "objects/DrawObject.h"
 
+struct InkBounds;
+
 class Char : public ColoredObject {
  public:
   Char(int x, int y, int colour, char character, float size, int lineHeight, const char* font,
@@ -22,6 +24,10 @@ class Char : public ColoredObject {
   void DrawHandles(float zoom) override;
   void GetBBox(int* x1, int* y1, int* x2, int* y2) override;
   void WriteTemplate(FILE* out) override;
+
+  // Where Draw at the zoom (offset 0) can put pixels, into ink; false when
+  // that cannot be told before drawing.
+  bool DrawnInk(float zoom, InkBounds* ink);
 
   // Loads the font (kept in xfont) for size x scale and measures the
   // character; does nothing while the drawing context has no target.

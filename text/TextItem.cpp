@@ -1,6 +1,8 @@
 #include "text/TextItem.h"
 
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "base/EncodeRecord.h"
 #include "base/PageFraction.h"
@@ -14,6 +16,7 @@
 #include "text/PostScriptCharacters.h"
 #include "text/TextBlock.h"
 #include "text/TextDraw.h"
+#include "text/InkBounds.h"
 
 namespace {
 
@@ -132,11 +135,53 @@ void TextItem::Draw(float zoom, int dx, int dy) {
     SetDrawFont(zoomFontId);
     ForEachPlacedLine(zoom, false, dx, dy, DrawTextLine);
   } else {
-    // Too small to read: a box of the text's size, its top on the baseline.
-    long long left = static_cast<long long>(Scaled(plainX, zoom)) + dx + Scaled(offx, zoom);
-    long long top = static_cast<long long>(Scaled(plainY, zoom)) + dy + Scaled(offy, zoom);
-    DrawRectangle(NormalBox(left, top, Scaled(plainWidth, zoom), Scaled(plainHeight, zoom)), true);
+    DrawRectangle(UnreadableBox(zoom, dx, dy), true);
   }
+}
+
+// A box of the text's size, its top on the baseline.
+XBox TextItem::UnreadableBox(float zoom, int dx, int dy) const {
+  long long left = static_cast<long long>(Scaled(plainX, zoom)) + dx + Scaled(offx, zoom);
+  long long top = static_cast<long long>(Scaled(plainY, zoom)) + dy + Scaled(offy, zoom);
+  return NormalBox(left, top, Scaled(plainWidth, zoom), Scaled(plainHeight, zoom));
+}
+
+// As Draw chooses: the same font, the same places.
+bool TextItem::DrawnInk(float zoom, InkBounds* ink, const std::string* alike) {
+  *ink = InkBounds{};
+  if (length == 0 || !text) return true;
+  const bool own = zoom == 1.0f || zoom == scale;
+  if (!own && !Readable(size, zoom)) {
+    ink->AddBox(UnreadableBox(zoom, 0, 0));
+    return true;
+  }
+  if (own && !fontId) return true;
+  FontInfo ownInfo(DrawDisplay, own ? static_cast<Font>(fontId) : 0);
+  XFontStruct* info = own ? ownInfo.get() : DrawnFontInfo(font.c_str(), size * zoom);
+  if (!info) return false;
+  std::vector<std::string_view> alikeLines;
+  if (alike)
+    ForEachTextLine(alike->data(), alike->size(), [&](int, const char* chars, size_t n) {
+      alikeLines.emplace_back(chars, n);
+    });
+  bool bounded = true;
+  int k = 0;
+  ForEachPlacedLine(own ? scale : zoom, own, 0, 0,
+                    [&](long long left, long long base, const char* chars, size_t n) {
+                      size_t same = 0;
+                      if (static_cast<size_t>(k) < alikeLines.size()) {
+                        const std::string_view other = alikeLines[static_cast<size_t>(k)];
+                        while (same < n && same < other.size() && chars[same] == other[same])
+                          ++same;
+                      }
+                      ++k;
+                      if (same == n) return;
+                      const long long start =
+                          same ? XTextWidth(info, chars, static_cast<int>(same)) : 0;
+                      bounded = ink->AddLine(info, left + start, base, chars + same, n - same) &&
+                                bounded;
+                    });
+  return bounded;
 }
 
 void TextItem::DrawShape(int dx, int dy, float zoom) {

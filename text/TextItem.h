@@ -7,7 +7,10 @@
 #include <string>
 
 #include "base/HeldFont.h"
+#include "base/XBox.h"
 #include "objects/DrawObject.h"
+
+struct InkBounds;
 
 class TextItem : public ColoredObject {
  public:
@@ -30,6 +33,12 @@ class TextItem : public ColoredObject {
   // Loads the font for size x scale and measures the text with it; does
   // nothing while the drawing context has no target.
   virtual void ComputeMetrics();
+
+  // Where Draw at the zoom (offset 0) can put pixels, into ink; false when
+  // that cannot be told before drawing. With `alike`, the characters that
+  // each line shares at its start with the same line of alike are left
+  // out: drawn in the same place, they look the same.
+  bool DrawnInk(float zoom, InkBounds* ink, const std::string* alike = nullptr);
 
   // The characters, or null for an item without text.
   const char* Chars() const { return text ? text->c_str() : nullptr; }
@@ -61,6 +70,8 @@ class TextItem : public ColoredObject {
 
  private:
   void Measure(float fontSize);
+  // The box that stands for text too small to read at the zoom.
+  XBox UnreadableBox(float zoom, int dx, int dy) const;
   // Calls line(left, baseline, chars, count) for every line at the zoom.
   template <class Line>
   void ForEachPlacedLine(float zoom, bool own, int dx, int dy, Line line) const;

@@ -1,0 +1,191 @@
+#include "document/DrawnExtent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+#include <vector>
+
+#include "document/GroupMembers.h"
+#include "objects/FreeHand.h"
+#include "objects/Line.h"
+#include "objects/DrawObject.h"
+#include "text/Char.h"
+#include "text/Text.h"
+#include "text/InkBounds.h"
+#include "text/TextItem.h"
+
+namespace {
+
+// Beyond every corner of a box: rounding of scaled corners, the minimum
+// size of a filled box and the half pixel of thin lines.
+constexpr long long kSlack = 3;
+// Values far past X's 16-bit coordinates are all alike to the page.
+constexpr double kFar = 1e12;
+
+long long Down(double v) { return static_cast<long long>(std::floor(std::clamp(v, -kFar, kFar))); }
+long long Up(double v) { return static_cast<long long>(std::ceil(std::clamp(v, -kFar, kFar))); }
+
+PixelBox Around(double ax, double ay, double bx, double by, long long margin) {
+  PixelBox box;
+  box.x1 = Down(std::min(ax, bx)) - margin;
+  box.y1 = Down(std::min(ay, by)) - margin;
+  box.x2 = Up(std::max(ax, bx)) + margin + 1;
+  box.y2 = Up(std::max(ay, by)) + margin + 1;
+  return box;
+}
+
+// The stored box x, y, width, height scaled.
+PixelBox ScaledBox(const DrawObject& o, float zoom, long long margin) {
+  const double z = static_cast<double>(zoom);
+  const double x = o.x, y = o.y;
+  return Around(x * z, y * z, (x + o.width) * z, (y + o.height) * z, margin);
+}
+
+// Reach of a stroke of the stored width: the widest of the widths that
+// drawing may use (as stored, at the zoom, the 2 of arrow heads), times
+// the arrow head's reach of under three widths, plus the half width.
+long long StrokeMargin(int linewidth, float zoom) {
+  const double z = std::max(1.0, static_cast<double>(zoom));
+  const double widest = std::max({2.0, static_cast<double>(linewidth),
+                                  static_cast<double>(linewidth) * z});
+  return Up(std::min(4.0 * widest, kFar)) + kSlack;
+}
+
+DrawnExtent PointsExtent(FreeHand& o, float zoom, long long margin) {
+  DrawnExtent extent;
+  const int n = o.PointCount();
+  if (n == 0) return extent;
+  const double z = static_cast<double>(zoom);
+  double x1 = o.points[0].x, y1 = o.points[0].y, x2 = x1, y2 = y1;
+  for (int i = 1; i < n; i++) {
+    x1 = std::min(x1, static_cast<double>(o.points[i].x));
+    x2 = std::max(x2, static_cast<double>(o.points[i].x));
+    y1 = std::min(y1, static_cast<double>(o.points[i].y));
+    y2 = std::max(y2, static_cast<double>(o.points[i].y));
+  }
+  extent.box = Around(x1 * z, y1 * z, x2 * z, y2 * z, margin);
+  return extent;
+}
+
+PixelBox AroundInk(const InkBounds& ink) {
+  if (ink.Empty()) return PixelBox{};
+  return PixelBox{ink.x1 - kSlack, ink.y1 - kSlack, ink.x2 + kSlack, ink.y2 + kSlack};
+}
+
+// Only the kinds whose drawing is known here: a kind made from them may
+// draw otherwise.
+template <class Kind>
+Kind* Exactly(DrawObject* object) {
+  return typeid(*object) == typeid(Kind) ? static_cast<Kind*>(object) : nullptr;
+}
+
+// Every item as drawn, in the fonts that drawing at the zoom uses.
+DrawnExtent TextExtent(Text& text, float zoom) {
+  DrawnExtent extent;
+  for (TextItem* item = text.first; item; item = item->next) {
+    InkBounds ink;
+    if (typeid(*item) != typeid(TextItem) || !item->DrawnInk(zoom, &ink)) {
+      extent.bounded = false;
+      return extent;
+    }
+    extent.box.Join(AroundInk(ink));
+  }
+  return extent;
+}
+
+DrawnExtent LeafExtent(DrawObject* object, float zoom) {
+  DrawnExtent extent;
+  switch (object->GetType()) {
+    case TYPE_FILLED_RECT:
+    case TYPE_FILLED_CIRC:
+      extent.box = ScaledBox(*object, zoom, kSlack);
+      return extent;
+    case TYPE_OUTLINE_RECT:
+    case TYPE_OUTLINE_CIRC:
+    case TYPE_LINE:
+    case TYPE_ARROW:
+      if (OutLineObject* o = dynamic_cast<OutLineObject*>(object)) {
+        extent.box = ScaledBox(*o, zoom, StrokeMargin(o->linewidth, zoom));
+        return extent;
+      }
+      break;
+    case TYPE_FREEHAND:
+    case TYPE_FILLED_POLY:
+    case TYPE_POLYLINES:
+      if (FreeHand* o = dynamic_cast<FreeHand*>(object))
+        return PointsExtent(*o, zoom, StrokeMargin(o->linewidth, zoom));
+      break;
+    case TYPE_TEXT:
+      if (Text* text = Exactly<Text>(object)) return TextExtent(*text, zoom);
+      break;
+    case TYPE_CHAR:
+      if (Char* character = Exactly<Char>(object)) {
+        InkBounds ink;
+        if (!character->DrawnInk(zoom, &ink)) break;
+        extent.box = AroundInk(ink);
+        return extent;
+      }
+      break;
+    default:
+      break;
+  }
+  extent.bounded = false;
+  return extent;
+}
+
+}  // namespace
+
+void PixelBox::Join(const PixelBox& o) {
+  if (o.Empty()) return;
+  if (Empty()) {
+    *this = o;
+    return;
+  }
+  x1 = std::min(x1, o.x1);
+  y1 = std::min(y1, o.y1);
+  x2 = std::max(x2, o.x2);
+  y2 = std::max(y2, o.y2);
+}
+
+PixelBox PixelBox::Within(const PixelBox& o) const {
+  PixelBox cut{std::max(x1, o.x1), std::max(y1, o.y1), std::min(x2, o.x2), std::min(y2, o.y2)};
+  if (cut.Empty()) return PixelBox{};
+  return cut;
+}
+
+DrawnExtent ExtentOf(DrawObject* object, float zoom) {
+  DrawnExtent extent;
+  if (!object) return extent;
+  if (!GroupMembers(object)) return LeafExtent(object, zoom);
+  // Explicit stack: groups from data units nest without a depth limit.
+  std::vector<DrawObject* const*> stack{GroupMembers(object)};
+  while (!stack.empty()) {
+    DrawObject* member = *stack.back();
+    if (!member) {
+      stack.pop_back();
+      continue;
+    }
+    ++stack.back();
+    if (DrawObject* const* inner = GroupMembers(member)) {
+      stack.push_back(inner);
+      continue;
+    }
+    DrawnExtent part = LeafExtent(member, zoom);
+    if (!part.bounded) return part;
+    extent.box.Join(part.box);
+  }
+  return extent;
+}
+
+DrawnExtent ChangedItemExtent(DrawObject* text, TextItem* item, float zoom,
+                              const std::string* alike) {
+  DrawnExtent extent;
+  InkBounds ink;
+  if (!text || !Exactly<Text>(text) || !item || typeid(*item) != typeid(TextItem) ||
+      !item->DrawnInk(zoom, &ink, alike)) {
+    extent.bounded = false;
+    return extent;
+  }
+  extent.box = AroundInk(ink);
+  return extent;
+}

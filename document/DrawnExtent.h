@@ -1,0 +1,43 @@
+// Where an object's Draw can put pixels on the page at a zoom (offset 0),
+// bounded generously: line widths, caps, joins and arrow heads included.
+// Texts and characters are bounded by the fonts that drawing at the zoom
+// uses. Formulas, pictures, nested pages and any kind not known here are
+// not bounded at all.
+#pragma once
+#include <string>
+
+class DrawObject;
+class TextItem;
+
+// Half-open pixel box: x1 <= x < x2, y1 <= y < y2.
+struct PixelBox {
+  long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+
+  bool Empty() const { return x2 <= x1 || y2 <= y1; }
+  long long Area() const { return Empty() ? 0 : (x2 - x1) * (y2 - y1); }
+  bool Meets(const PixelBox& o) const {
+    return !Empty() && !o.Empty() && x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2;
+  }
+  // The smallest box holding both; an empty box adds nothing.
+  void Join(const PixelBox& o);
+  // The part inside o.
+  PixelBox Within(const PixelBox& o) const;
+  bool operator==(const PixelBox& o) const {
+    return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2;
+  }
+};
+
+struct DrawnExtent {
+  bool bounded = true;  // false: may draw anywhere
+  PixelBox box;         // empty when it draws nothing
+};
+
+// A group answers for what its members draw (it is never drawn itself in a
+// display list, but a template draws it).
+DrawnExtent ExtentOf(DrawObject* object, float zoom);
+
+// Where an item of the text draws what it would not draw with the
+// characters of `alike` in place of its own: the starts its lines share
+// with alike are left out. Alike null: the whole item.
+DrawnExtent ChangedItemExtent(DrawObject* text, TextItem* item, float zoom,
+                              const std::string* alike);

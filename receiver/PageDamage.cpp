@@ -1,0 +1,158 @@
+#include "receiver/PageDamage.h"
+
+#include <memory>
+
+#include "base/Palette.h"
+#include "document/DisplayIndex.h"
+#include "document/GroupMembers.h"
+#include "document/TavoDrawList.h"
+#include "document/TavoPage.h"
+#include "document/TavoPageList.h"
+#include "objects/DrawObject.h"
+#include "receiver/Globals.h"
+#include "receiver/PageDisplay.h"
+
+bool PartialRedraws = true;
+
+namespace {
+
+// Repaints of more than this share of the page are done whole.
+constexpr long long kMostArea = kPageWidth * kPageHeight * 2 / 5;
+// More areas than this are joined into one.
+constexpr size_t kMostAreas = 16;
+const PixelBox kPage{0, 0, kPageWidth, kPageHeight};
+
+struct Shown {
+  TavoPage* page = nullptr;
+  // Null when the pixmap shows nothing known, also once the page is gone:
+  // the page's index clears it as it goes.
+  DisplayIndex* index = nullptr;
+  float zoom = 1.0f;
+  const void* pageTemplate = nullptr;
+  int backg = 0;
+  bool unknown = false;  // something changed where, is not known
+  std::vector<PixelBox> areas;
+};
+Shown TheShown;
+
+DisplayIndex* IndexOf(TavoPage* page) {
+  return page ? dynamic_cast<DisplayIndex*>(page->displayList->watcher.get()) : nullptr;
+}
+
+// The page the pixmap shows.
+bool IsShown(TavoPage* page) {
+  return page && TheShown.index && TheShown.page == page;
+}
+
+PixelBox Joined(const std::vector<PixelBox>& areas) {
+  PixelBox joined;
+  for (const PixelBox& box : areas) joined.Join(box);
+  return joined;
+}
+
+void AddArea(const DrawnExtent& extent) {
+  if (!extent.bounded) {
+    TheShown.unknown = true;
+    return;
+  }
+  PixelBox cut = extent.box.Within(kPage);
+  if (cut.Empty()) return;
+  std::vector<PixelBox>& areas = TheShown.areas;
+  areas.push_back(cut);
+  // Units that draw at once and never redraw would grow the list without end.
+  if (areas.size() > 4 * kMostAreas) areas.assign(1, Joined(areas));
+}
+
+// Every object under the group, nested groups included.
+template <class Visit>
+void ForEachPart(DrawObject* object, Visit visit) {
+  std::vector<DrawObject*> todo{object};
+  while (!todo.empty()) {
+    DrawObject* next = todo.back();
+    todo.pop_back();
+    visit(next);
+    if (DrawObject* const* members = GroupMembers(next))
+      for (; *members; ++members) todo.push_back(*members);
+  }
+}
+
+bool SameAsShown(TavoPage* page) {
+  const float zoom = TheDocument ? TheDocument->zoom : 1.0f;
+  return IsShown(page) && TheShown.zoom == zoom && TheShown.backg == page->backg &&
+         TheShown.pageTemplate == page->pageTemplate;
+}
+
+}  // namespace
+
+void NoteFullRedraw(TavoPage* page, float zoom) {
+  TheShown = Shown{};
+  if (!page || !PartialRedraws) return;
+  // Every change of an extent refreshes the page's index, shown or not; at
+  // another zoom it knows other extents.
+  DisplayIndex* index = IndexOf(page);
+  if (!index || index->Zoom() != zoom)
+    page->displayList->watcher = std::make_unique<DisplayIndex>(page->displayList, zoom);
+  TheShown.page = page;
+  TheShown.index = IndexOf(page);
+  TheShown.index->HeldBy(&TheShown.index);
+  TheShown.zoom = zoom;
+  TheShown.pageTemplate = page->pageTemplate;
+  TheShown.backg = page->backg;
+}
+
+void NoteObject(TavoPage* page, DrawObject* object) {
+  if (!page || !object) return;
+  DisplayIndex* index = IndexOf(page);
+  if (index) ForEachPart(object, [index](DrawObject* part) { index->Refresh(part); });
+  if (IsShown(page)) AddArea(ExtentOf(object, TheShown.zoom));
+}
+
+void NoteItemText(TavoPage* page, DrawObject* text, TextItem* item, const std::string* alike) {
+  if (!page || !text) return;
+  if (DisplayIndex* index = IndexOf(page)) index->Refresh(text);
+  if (IsShown(page)) AddArea(ChangedItemExtent(text, item, TheShown.zoom, alike));
+}
+
+void NoteSelected(TavoPage* page) {
+  if (!page) return;
+  // The layers keep their marked objects: no walk of the whole page.
+  for (TavoDrawList* layer : page->SelectionLayers(true)) {
+    if (layer->SelectedCount() == 0) continue;  // group members stay marked
+    for (DrawObject* object : layer->MarkedObjects())
+      if (object->selection == 1) NoteObject(page, object);
+  }
+}
+
+void NoteUnknown(TavoPage* page) {
+  if (IsShown(page)) TheShown.unknown = true;
+}
+
+void ForgetExtents(TavoPage* page) {
+  if (page && IndexOf(page)) page->displayList->watcher.reset();
+}
+
+void NoteDrawnAtOnce(DrawObject* object) {
+  if (!TheShown.index || !object) return;
+  // On top of the page shown at zoom 1.0, it is where a redraw puts it.
+  DisplayNode* top = TheShown.page->displayList->last;
+  if (TheShown.zoom == 1.0f && top && top->object == object) return;
+  AddArea(ExtentOf(object, 1.0f));
+  AddArea(ExtentOf(object, TheShown.zoom));
+}
+
+void RedrawChanged(TavoPage* page) {
+  if (!PartialRedraws || !SameAsShown(page) || TheShown.unknown) {
+    RedrawPage(page);
+    return;
+  }
+  std::vector<PixelBox> areas;
+  areas.swap(TheShown.areas);
+  long long area = 0;
+  for (const PixelBox& box : areas) area += box.Area();
+  if (area > kMostArea) {
+    RedrawPage(page);
+    return;
+  }
+  if (areas.size() > kMostAreas) areas.assign(1, Joined(areas));
+  RepaintAreas(page, TheShown.index, areas);
+}

@@ -1,0 +1,42 @@
+// What the backing pixmap shows and what has changed on it since, so that
+// the redraw after a change repaints only the area the change touched. A
+// handler tells each object it changes, before and after the change, then
+// asks for the redraw; where the area is large or not known, or the pixmap
+// shows another page, zoom or background, the whole page is redrawn.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "document/DrawnExtent.h"
+
+class DrawObject;
+class TavoPage;
+class TextItem;
+
+// Set by the full redraw: the pixmap now shows the page at the zoom.
+void NoteFullRedraw(TavoPage* page, float zoom);
+// The object (every member, for a group) as it now is: its extent is
+// indexed again, and on the page shown it joins the area to repaint.
+void NoteObject(TavoPage* page, DrawObject* object);
+// An item of the text, whose characters are to change or have changed from
+// `alike` (null: it drew nothing): the text is indexed again, and on the
+// page shown the part of the item that differs joins the area.
+void NoteItemText(TavoPage* page, DrawObject* text, TextItem* item, const std::string* alike);
+// The objects that a deletion of the selected would hide.
+void NoteSelected(TavoPage* page);
+// A change on the page whose area is not known: the next redraw is whole.
+void NoteUnknown(TavoPage* page);
+// The page's objects were measured again (a zoom scales the texts of every
+// page): what its index knows goes, and is found anew at its next whole
+// redraw.
+void ForgetExtents(TavoPage* page);
+// An object drawn at once at zoom 1.0 on window and pixmap.
+void NoteDrawnAtOnce(DrawObject* object);
+
+// The redraw of a page after a change: the area changed since the pixmap
+// last showed it, or the whole page.
+void RedrawChanged(TavoPage* page);
+
+// False: every redraw is whole (the reference the partial redraw is
+// compared with).
+extern bool PartialRedraws;

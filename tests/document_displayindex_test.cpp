@@ -1,0 +1,142 @@
+// The grid index over a display list: what a repaint of an area finds, in
+// which order, and when it gives up on the order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/DisplayIndex.h"
+#include "document/DisplayList.h"
+#include "document/DrawnExtent.h"
+#include "objects/Line.h"
+#include "tests/harness/TestShapes.h"
+
+namespace {
+
+// Draws anywhere: no bound can be given.
+class Unbounded : public TestBox {
+ public:
+  explicit Unbounded(int number) : TestBox(0, 0, 1, 1, 1, number) {}
+  int GetType() override { return TYPE_IMAGE; }
+};
+
+class DisplayIndexTest : public StandInTest {
+ protected:
+  // The numbers found for the areas, bottom first; "walk" when the index
+  // cannot tell the order.
+  static std::string Found(DisplayIndex& index, std::vector<PixelBox> areas) {
+    std::vector<DrawObject*> found;
+    if (!index.Collect(areas, &found)) return "walk";
+    std::string out;
+    for (DrawObject* object : found) out += (out.empty() ? "" : " ") + std::to_string(object->number);
+    return out;
+  }
+};
+
+TEST_F(DisplayIndexTest, FindsWhatMeetsTheAreasInStackingOrder) {
+  DisplayList list;
+  list.Insert(Box(1, 100, 100, 50, 50));
+  list.Insert(Box(2, 130, 130, 400, 300));  // on the coarse grid
+  list.Insert(Box(3, 1000, 900, 20, 20));
+  Unbounded anywhere(4);
+  list.Insert(&anywhere);
+  list.Insert(Box(5, -500, -500, 10, 10));  // off the page
+  list.watcher = std::make_unique<DisplayIndex>(&list, 1.0f);
+  DisplayIndex& index = *static_cast<DisplayIndex*>(list.watcher.get());
+
+  EXPECT_EQ(Found(index, {{110, 110, 120, 120}}), "1 4");
+  EXPECT_EQ(Found(index, {{140, 140, 141, 141}}), "1 2 4");
+  EXPECT_EQ(Found(index, {{140, 140, 141, 141}, {1010, 910, 1011, 911}}), "1 2 3 4");
+  EXPECT_EQ(Found(index, {{700, 10, 710, 20}}), "4");
+  list.ToBottom(&anywhere);
+  list.ToTop(boxes[0].get());
+  EXPECT_EQ(Found(index, {{140, 140, 141, 141}}), "4 2 1");
+
+  // Inserted later, it is found; moved and refreshed, it is found where it is.
+  TestBox* late = Box(6, 600, 600, 10, 10);
+  list.Insert(late);
+  EXPECT_EQ(Found(index, {{605, 605, 606, 606}}), "4 6");
+  late->Move(-590, -590);
+  index.Refresh(late);
+  EXPECT_EQ(Found(index, {{605, 605, 606, 606}}), "4");
+  EXPECT_EQ(Found(index, {{15, 15, 16, 16}}), "4 6");
+
+  // One that goes leaves its place to the next, which is found once
+  // however many cells and areas it meets.
+  list.Remove(boxes[2].release());
+  list.Insert(Box(7, 990, 890, 300, 100));
+  EXPECT_EQ(Found(index, {{1000, 900, 1100, 950}, {1150, 900, 1250, 980}}), "4 7");
+  EXPECT_EQ(Found(index, {{1010, 910, 1011, 911}}), "4 7");
+}
+
+TEST_F(DisplayIndexTest, ExtentsReachAsFarAsTheDrawing) {
+  DisplayList list;
+  // A wide line with arrow heads at both ends, at 200%.
+  Line* line = new Line(100, 100, 100, 0, 1, 1, 10, 0, 3, 0, 7, 0, 0);
+  list.Insert(line);
+  list.watcher = std::make_unique<DisplayIndex>(&list, 2.0f);
+  DisplayIndex& index = *static_cast<DisplayIndex*>(list.watcher.get());
+  DrawnExtent extent = ExtentOf(line, 2.0f);
+  ASSERT_TRUE(extent.bounded);
+  // Ends at 200 and 400; the stroke as wide as 20 at the zoom.
+  EXPECT_LE(extent.box.x1, 200 - 20);
+  EXPECT_GE(extent.box.x2, 400 + 20);
+  EXPECT_LE(extent.box.y1, 200 - 24);
+  EXPECT_GE(extent.box.y2, 200 + 24);
+  EXPECT_EQ(Found(index, {{410, 220, 411, 221}}), "7");
+  EXPECT_EQ(Found(index, {{0, 0, 50, 50}}), "");
+  list.Remove(line);
+  EXPECT_EQ(Found(index, {{410, 220, 411, 221}}), "");
+}
+
+TEST_F(DisplayIndexTest, OrderThatPositionsCannotTellIsWalked) {
+  {
+    DisplayList list;
+    list.Insert(Box(1, 0, 0, 10, 10));
+    list.watcher = std::make_unique<DisplayIndex>(&list, 1.0f);
+    DisplayIndex& index = *static_cast<DisplayIndex*>(list.watcher.get());
+    TestBox* same = Box(2, 0, 0, 10, 10);
+    same->position = 1;  // read from a file beside the first
+    list.Insert(same);
+    EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "walk");
+  }
+  {
+    DisplayList list;
+    TestBox* twice = Box(1, 0, 0, 10, 10);
+    list.Insert(twice);
+    list.Insert(Box(2, 0, 0, 10, 10));
+    list.Insert(twice);
+    DisplayIndex index(&list, 1.0f);
+    EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "walk");
+  }
+}
+
+// A file read places its objects all at once at the end; the index hears
+// each of them there, with its neighbours already in place.
+TEST_F(DisplayIndexTest, HearsObjectsThatCollectedInsertsPlace) {
+  auto placed = [this](int number, int position) {
+    TestBox* box = Box(number);
+    box->position = position;
+    return box;
+  };
+  DisplayList list;
+  list.Insert(placed(1, 10));
+  list.Insert(placed(2, 20));
+  list.watcher = std::make_unique<DisplayIndex>(&list, 1.0f);
+  DisplayIndex& index = *static_cast<DisplayIndex*>(list.watcher.get());
+  list.BeginInserts();
+  list.Insert(placed(3, 15));
+  list.Insert(placed(4, 5));
+  list.Insert(placed(5, 0));  // unplaced: on top
+  EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "1 2");
+  list.EndInserts();
+  EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "4 1 3 2 5");
+
+  // A position that a collected object shares with one in place.
+  list.BeginInserts();
+  list.Insert(placed(6, 10));
+  list.EndInserts();
+  EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "walk");
+}
+
+}  // namespace

@@ -1,0 +1,502 @@
+// The redraw of only the changed area against the whole redraw: random
+// sessions of creations, changes, deletions, undos, groups, texts and
+// their edits, zooms,
+// page changes and telepointer moves run once with every redraw whole and
+// once with partial redraws, and after every unit the backing pixmap and
+// the window must be the same, pixel for pixel.
+#include <gtest/gtest.h>
+// After gtest: X defines macros that clash with its names.
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "document/TavoPage.h"
+#include "document/TavoPageList.h"
+#include "objects/DrawContext.h"
+#include "receiver/Dispatch.h"
+#include "receiver/Globals.h"
+#include "receiver/ObjectLookup.h"
+#include "receiver/PageDamage.h"
+#include "receiver/PageDisplay.h"
+#include "tests/harness/ReceiverDrawTest.h"
+#include "tests/harness/Units.h"
+#include "text/Char.h"
+
+namespace {
+
+// One step of a session: a data unit, a zoom typed into the field, or a
+// telepointer datagram.
+struct Step {
+  std::string what;
+  std::function<void()> run;
+};
+
+struct Picture {
+  std::vector<char> pixels;
+  int width = 0, height = 0, stride = 0, depth = 0;
+};
+
+// Through shared memory: a page a step, twice over, is too much for the
+// connection.
+class Grabber {
+ public:
+  explicit Grabber(Display* display) : display_(display) {
+    const int screen = DefaultScreen(display);
+    image_ = XShmCreateImage(display, DefaultVisual(display, screen),
+                             DefaultDepth(display, screen), ZPixmap, nullptr, &segment_,
+                             kPageWidth, kPageHeight);
+    if (!image_) return;
+    segment_.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image_->bytes_per_line) *
+                                             image_->height, IPC_CREAT | 0600);
+    segment_.shmaddr = image_->data = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
+    segment_.readOnly = False;
+    attached_ = XShmAttach(display, &segment_);
+    XSync(display, False);
+    shmctl(segment_.shmid, IPC_RMID, nullptr);
+  }
+  ~Grabber() {
+    if (attached_) XShmDetach(display_, &segment_);
+    if (image_) {
+      XSync(display_, False);
+      shmdt(segment_.shmaddr);
+      image_->data = nullptr;
+      XDestroyImage(image_);
+    }
+  }
+  // The pixels of the drawable's page area; empty when they cannot be read.
+  Picture Grab(Drawable drawable) {
+    Picture picture;
+    if (!Read(drawable)) return picture;
+    picture.width = image_->width;
+    picture.height = image_->height;
+    picture.stride = image_->bytes_per_line;
+    picture.depth = image_->bits_per_pixel / 8;
+    picture.pixels.assign(image_->data,
+                          image_->data + static_cast<size_t>(image_->bytes_per_line) *
+                                             image_->height);
+    return picture;
+  }
+  uint64_t HashOf(Drawable drawable);
+
+ private:
+  bool Read(Drawable drawable) {
+    return attached_ && XShmGetImage(display_, drawable, image_, 0, 0, AllPlanes);
+  }
+
+  Display* display_;
+  XImage* image_ = nullptr;
+  XShmSegmentInfo segment_{};
+  bool attached_ = false;
+};
+
+// FNV-1a over the rows' pixels, eight bytes at a time, without the padding
+// at the end of a row.
+uint64_t Hash(const char* pixels, int width, int height, int stride, int depth) {
+  uint64_t h = 1469598103934665603ull;
+  const size_t row = static_cast<size_t>(width) * depth;
+  for (int y = 0; y < height; ++y) {
+    const char* at = pixels + static_cast<size_t>(y) * stride;
+    size_t x = 0;
+    for (; x + 8 <= row; x += 8) {
+      uint64_t word;
+      std::memcpy(&word, at + x, 8);
+      h = (h ^ word) * 1099511628211ull;
+    }
+    for (; x < row; ++x) h = (h ^ static_cast<unsigned char>(at[x])) * 1099511628211ull;
+  }
+  return h;
+}
+
+uint64_t Grabber::HashOf(Drawable drawable) {
+  if (!Read(drawable)) return 0;
+  return Hash(image_->data, image_->width, image_->height, image_->bytes_per_line,
+              image_->bits_per_pixel / 8);
+}
+
+std::string FirstDifference(const Picture& a, const Picture& b) {
+  if (a.pixels.size() != b.pixels.size()) return "pictures of different sizes";
+  int count = 0, fx = -1, fy = -1;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const size_t at = static_cast<size_t>(y) * a.stride + static_cast<size_t>(x) * a.depth;
+      if (std::equal(&a.pixels[at], &a.pixels[at] + a.depth, &b.pixels[at])) continue;
+      if (count++ == 0) fx = x, fy = y;
+    }
+  return std::to_string(count) + " pixels differ, the first at (" + std::to_string(fx) + ", " +
+         std::to_string(fy) + ")";
+}
+
+// Codes 2 to 5: a line's fields (colour, style, width) and the colour at 64.
+MessageRecord BoxUnit(int code, int page, int n, int x1, int y1, int x2, int y2, int colour,
+                      int width, int style) {
+  MessageRecord r = LineUnit(page, n, x1, y1, x2, y2, colour, width, style, colour);
+  r.PutWord(MSG_CODE, code);
+  return r;
+}
+
+MessageRecord MoveUnit(int page, int n, int dx, int dy) {
+  MessageRecord r = UnitOf(44, KIND_MODIFY, n, 3, page);
+  r.PutFloat(36, FracX(dx));
+  r.PutFloat(40, FracY(dy));
+  return r;
+}
+
+MessageRecord DuplicateUnit(int page, int n, int copy, int dx, int dy) {
+  MessageRecord r = UnitOf(48, KIND_MODIFY, n, 99, page);
+  r.PutFloat(36, FracX(dx));
+  r.PutFloat(40, FracY(dy));
+  r.PutWord(44, copy);
+  return r;
+}
+
+MessageRecord PointsUnit(int page, int n, const std::vector<std::pair<int, int>>& points) {
+  MessageRecord r = UnitOf(48 + 8 * points.size(), KIND_MODIFY, n, 17, page);
+  r.PutWord(44, static_cast<int>(8 * points.size()));
+  for (size_t i = 0; i < points.size(); ++i) {
+    r.PutFloat(48 + 8 * i, static_cast<float>(points[i].first));
+    r.PutFloat(52 + 8 * i, static_cast<float>(points[i].second));
+  }
+  return r;
+}
+
+MessageRecord FontSizeUnit(int page, int n, float size) {
+  MessageRecord r = UnitOf(40, KIND_MODIFY, n, 8, page);
+  r.PutFloat(36, size);
+  return r;
+}
+
+MessageRecord FontUnit(int page, int n, const char* font) {
+  MessageRecord r = UnitOf(36 + 64, KIND_MODIFY, n, 9, page);
+  r.PutString(36, 64, font);
+  return r;
+}
+
+MessageRecord TailUnit(int page, int n, const std::string& tail, int position) {
+  MessageRecord r = UnitOf(48 + tail.size() + 1, KIND_MODIFY, n, 14, page);
+  r.PutWord(40, n);
+  r.PutWord(44, position);
+  r.PutString(48, tail.size() + 1, tail.c_str());
+  return r;
+}
+
+MessageRecord PointerDatagram(int x, int y) {
+  MessageRecord r = UnitOf(kPointerDatagramLength, 0, 0, TYPE_POINTER, 0);
+  r.PutFloat(36, FracX(x));
+  r.PutFloat(40, FracY(y));
+  return r;
+}
+
+void SendPointer(const MessageRecord& r) {
+  std::vector<unsigned char> block(r.bytes.begin(), r.bytes.end());
+  HandlePointerDatagram(block.data(), block.size());
+}
+
+// Random sessions with a rough model of what exists, so that most changes
+// find their object.
+class SessionMaker {
+ public:
+  // Textual: half the steps make or edit texts.
+  explicit SessionMaker(unsigned seed, bool textual = false) : random_(seed), textual_(textual) {}
+
+  std::vector<Step> Make(int length, const std::function<void(const char*)>& zoom) {
+    std::vector<Step> steps;
+    while (static_cast<int>(steps.size()) < length) Add(steps, zoom);
+    return steps;
+  }
+
+ private:
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+  int Coord(int limit) { return Between(-60, limit + 60); }
+  int Any() {
+    if (alive_.empty() || Pick(12) == 0) return Between(1, next_ + 2);
+    return alive_[Pick(static_cast<int>(alive_.size()))];
+  }
+  int Page() { return Pick(8) == 0 ? Pick(3) : shown_; }
+  void Unit(std::vector<Step>& steps, std::string what, MessageRecord r) {
+    steps.push_back({std::move(what), [r] { SendUnit(r); }});
+  }
+
+  const char* Font() {
+    // Slanted faces reach past their advance widths.
+    static const char* const fonts[] = {"Helvetica", "Times-Roman", "Times-Italic",
+                                        "Helvetica-BoldOblique", "Courier", "Symbol"};
+    return fonts[Pick(6)];
+  }
+  float FontSize() {
+    // Now and then too small to read at a low zoom, or large.
+    const int roll = Pick(10);
+    return static_cast<float>(roll == 0 ? Between(1, 4) : roll == 1 ? Between(40, 90)
+                                                                    : Between(8, 30));
+  }
+  char Character() {
+    const char some[] = "AgjWy_|@.\n ";
+    return some[Pick(static_cast<int>(sizeof some) - 1)];
+  }
+  int AnyItem() { return items_.empty() ? Any() : items_[Pick(static_cast<int>(items_.size()))]; }
+
+  // A text, an item added to one, or an edit of an item.
+  void AddText(std::vector<Step>& steps, int p) {
+    const int roll = Pick(11);
+    if (roll == 10) {
+      // Single characters come only from files; a load ends with the whole
+      // redraw.
+      const int n = next_++, x = Coord(kPageWidth), y = Coord(kPageHeight), colour = Pick(16);
+      const char c = Character();
+      const char* font = Font();
+      const float size = FontSize();
+      steps.push_back({"character " + std::to_string(n), [=] {
+                         TavoPage* page = FindOrCreatePage(TheDocument, p);
+                         page->AddObject(page->CurrentLayer(),
+                                         new Char(x, y, colour, c, size, 0, font, n, 0, 1.0f));
+                         NumbersChanged();
+                         RedrawPage(TheDocument->CurrentPage());
+                       }});
+      if (p == shown_) alive_.push_back(n);
+    } else if (roll < 2 || texts_.empty()) {
+      const int n = next_++;
+      Unit(steps, "text " + std::to_string(n),
+           TextUnit(p, n, n, Coord(kPageWidth), Coord(kPageHeight), 0, Font(), FontSize(),
+                    Pick(16), Between(-20, 20), Between(-20, 20)));
+      if (p == shown_) {
+        alive_.push_back(n);
+        texts_.push_back(n);
+        items_.push_back(n);
+      }
+    } else if (roll < 3) {
+      const int n = next_++;
+      const int text = texts_[Pick(static_cast<int>(texts_.size()))];
+      Unit(steps, "item " + std::to_string(n) + " of " + std::to_string(text),
+           TextUnit(p, n, text, Coord(kPageWidth), Coord(kPageHeight), Between(0, 3), Font(),
+                    FontSize(), Pick(16), Between(-20, 20), Between(-20, 20)));
+      items_.push_back(n);
+    } else if (roll < 6) {
+      Unit(steps, "char", CharUnit(p, AnyItem(), Character(), Between(0, 12)));
+    } else if (roll < 7) {
+      std::string tail;
+      for (int i = 0, k = Between(0, 6); i < k; ++i) tail += Character();
+      Unit(steps, "tail", TailUnit(p, AnyItem(), tail, Between(0, 8)));
+    } else if (roll < 8) {
+      Unit(steps, "truncate", ChangeUnit(23, p, AnyItem(), Between(0, 6)));
+    } else if (roll < 9) {
+      Unit(steps, "font size", FontSizeUnit(p, Pick(2) ? AnyItem() : Any(), FontSize()));
+    } else {
+      Unit(steps, "font", FontUnit(p, Pick(2) ? AnyItem() : Any(), Font()));
+    }
+  }
+
+  void Add(std::vector<Step>& steps, const std::function<void(const char*)>& zoom) {
+    const int p = Page();
+    if (textual_ && Pick(2) == 0) {
+      AddText(steps, p);
+      return;
+    }
+    const int roll = Pick(100);
+    if (roll < 30) {
+      const int n = next_++;
+      const int code = 1 + Pick(5);  // line, filled and outlined rectangles and circles
+      const int x = Coord(kPageWidth), y = Coord(kPageHeight);
+      const int w = Between(-200, 200), h = Between(-150, 150);
+      const int width = Pick(4) == 0 ? Between(0, 24) : Between(0, 4);
+      if (code == 1) {
+        MessageRecord r = LineUnit(p, n, x, y, x + w, y + h, Pick(16), width, Pick(6), Pick(5));
+        Unit(steps, "line " + std::to_string(n), r);
+      } else {
+        Unit(steps, "box " + std::to_string(code) + " " + std::to_string(n),
+             BoxUnit(code, p, n, x, y, x + w, y + h, Pick(16), width, Pick(6)));
+      }
+      if (p == shown_) alive_.push_back(n);
+    } else if (roll < 34) {
+      // Lines taken into a stroke, polygon or polyline.
+      const int first = next_;
+      int x = Coord(kPageWidth), y = Coord(kPageHeight);
+      for (int i = 0; i < 4; ++i) {
+        const int nx = x + Between(-120, 120), ny = y + Between(-120, 120);
+        Unit(steps, "segment", LineUnit(p, next_++, x, y, nx, ny, Pick(16), 1));
+        x = nx;
+        y = ny;
+      }
+      const int codes[3] = {9, 18, 20};
+      const int n = next_++;
+      Unit(steps, "point list " + std::to_string(n),
+           PointListUnit(codes[Pick(3)], p, n, Pick(16), Between(0, 9), first, first + 3,
+                         Pick(6)));
+      if (p == shown_) alive_.push_back(n);
+    } else if (roll < 38) {
+      const int n = next_++;
+      Unit(steps, "text " + std::to_string(n),
+           TextUnit(p, n, n, Coord(kPageWidth), Coord(kPageHeight), 0, "Helvetica",
+                    static_cast<float>(Between(8, 30)), Pick(16)));
+      for (int i = 0, k = Between(1, 5); i < k; ++i)
+        Unit(steps, "char", CharUnit(p, n, static_cast<char>('A' + Pick(26)), i));
+      if (p == shown_) alive_.push_back(n);
+    } else if (roll < 42) {
+      const int n = next_++;
+      Unit(steps, "group " + std::to_string(n), GroupUnit(p, n, {Any(), Any(), Any()}));
+      alive_.push_back(n);
+    } else if (roll < 44) {
+      Unit(steps, "dissolve", ChangeUnit(18, p, Any()));
+    } else if (roll < 56) {
+      Unit(steps, "move", MoveUnit(p, Any(), Between(-300, 300), Between(-300, 300)));
+    } else if (roll < 60) {
+      Unit(steps, "raise", ChangeUnit(1, p, Any()));
+    } else if (roll < 64) {
+      Unit(steps, "lower", ChangeUnit(2, p, Any()));
+    } else if (roll < 67) {
+      Unit(steps, "line width", ChangeUnit(5, p, Any(), Between(0, 30)));
+    } else if (roll < 69) {
+      Unit(steps, "line style", ChangeUnit(6, p, Any(), Pick(6)));
+    } else if (roll < 71) {
+      Unit(steps, "arrow", ChangeUnit(7, p, Any(), Pick(4)));
+    } else if (roll < 76) {
+      Unit(steps, "colour", ChangeUnit(11, p, Any(), Pick(16)));
+    } else if (roll < 79) {
+      const int n = next_++;
+      Unit(steps, "duplicate " + std::to_string(n),
+           DuplicateUnit(p, Any(), n, Between(-100, 100), Between(-100, 100)));
+      alive_.push_back(n);
+    } else if (roll < 81) {
+      std::vector<std::pair<int, int>> points;
+      for (int i = 0, k = Between(1, 4); i < k; ++i)
+        points.push_back({Coord(kPageWidth), Coord(kPageHeight)});
+      Unit(steps, "points", PointsUnit(p, Any(), points));
+    } else if (roll < 87) {
+      const int n = Any();
+      Unit(steps, "delete " + std::to_string(n), UnitOf(36, KIND_REMOVE, n, 1, p));
+      deleted_.push_back(n);
+    } else if (roll < 91) {
+      // A creation with a deleted number brings the object back.
+      const int n = deleted_.empty() ? Any() : deleted_[Pick(static_cast<int>(deleted_.size()))];
+      Unit(steps, "undo " + std::to_string(n), FilledRectUnit(p, n, 10, 10, 20, 20, 1));
+    } else if (roll < 93) {
+      const char* zooms[] = {"100%", "50%", "75%", "133%", "150%", "200%"};
+      const char* typed = zooms[Pick(6)];
+      steps.push_back({std::string("zoom ") + typed, [zoom, typed] { zoom(typed); }});
+    } else if (roll < 95) {
+      shown_ = Pick(3);
+      alive_.clear();
+      texts_.clear();
+      items_.clear();
+      Unit(steps, "page " + std::to_string(shown_), UnitOf(36, KIND_PAGE_COMMAND, shown_, 21, 0));
+    } else if (roll < 96) {
+      MessageRecord r = UnitOf(40, KIND_PAGE_COMMAND, p, 22, 0);
+      r.PutWord(MSG_EXTRA, Pick(16));
+      Unit(steps, "background", r);
+    } else if (roll < 98) {
+      MessageRecord r = PointerDatagram(Coord(kPageWidth), Coord(kPageHeight));
+      steps.push_back({"telepointer", [r] { SendPointer(r); }});
+    } else {
+      Unit(steps, "pointer off", UnitOf(36, KIND_POINTER_OFF, 0, 0, p));
+    }
+  }
+
+  std::mt19937 random_;
+  bool textual_;
+  int next_ = 1;
+  int shown_ = 0;
+  std::vector<int> alive_, deleted_, texts_, items_;
+};
+
+class PartialRedraw : public ReceiverDrawTest {
+ protected:
+  void SetUp() override {
+    ReceiverDrawTest::SetUp();
+    grabber_ = std::make_unique<Grabber>(display_);
+  }
+  void TearDown() override {
+    grabber_.reset();
+    PartialRedraws = true;
+    ReceiverDrawTest::TearDown();
+  }
+  // A new document at 100%, page 0 shown.
+  void Begin(bool partial) {
+    PartialRedraws = partial;
+    Reset();
+    Zoom("100%");
+    ShowFirstPage();
+  }
+  std::pair<uint64_t, uint64_t> Hashes() {
+    XSync(display_, False);
+    return {grabber_->HashOf(BackingPixmap), grabber_->HashOf(window_)};
+  }
+  std::pair<Picture, Picture> Pictures() {
+    XSync(display_, False);
+    return {grabber_->Grab(BackingPixmap), grabber_->Grab(window_)};
+  }
+  // The session whole, then partial, compared after every step.
+  void Compare(const std::vector<Step>& steps, const std::string& name) {
+    std::vector<std::pair<uint64_t, uint64_t>> whole;
+    Begin(false);
+    for (const Step& step : steps) {
+      step.run();
+      whole.push_back(Hashes());
+    }
+    Begin(true);
+    for (size_t i = 0; i < steps.size(); ++i) {
+      steps[i].run();
+      if (Hashes() == whole[i]) continue;
+      auto pictures = Pictures();
+      // Again with whole redraws up to this step, to say where they differ.
+      Begin(false);
+      for (size_t k = 0; k <= i; ++k) steps[k].run();
+      auto expected = Pictures();
+      ADD_FAILURE() << name << ": after step " << i << " (" << steps[i].what
+                    << "), pixmap: " << FirstDifference(expected.first, pictures.first)
+                    << "; window: " << FirstDifference(expected.second, pictures.second);
+      return;
+    }
+  }
+
+  std::unique_ptr<Grabber> grabber_;
+};
+
+TEST_F(PartialRedraw, RandomSessionsMatchWholeRedraws) {
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    SessionMaker maker(seed);
+    Compare(maker.Make(300, [this](const char* typed) { Zoom(typed); }),
+            "seed " + std::to_string(seed));
+  }
+}
+
+// Texts of every font kind and size, items, characters, tails and font
+// changes, at the zooms of the sessions.
+TEST_F(PartialRedraw, TextSessionsMatchWholeRedraws) {
+  for (unsigned seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
+    SessionMaker maker(seed, true);
+    Compare(maker.Make(300, [this](const char* typed) { Zoom(typed); }),
+            "seed " + std::to_string(seed));
+  }
+}
+
+// A zoom measures the texts of every page again; an item added to a text
+// of a page not shown is measured at that page's old zoom. Back at that
+// zoom, the text is found where it is drawn.
+TEST_F(PartialRedraw, TextsMeasuredAgainByAZoomAreFoundAfterIt) {
+  auto unit = [](const char* what, MessageRecord r) {
+    return Step{what, [r] { SendUnit(r); }};
+  };
+  std::vector<Step> steps = {
+      unit("text", TextUnit(0, 1, 1, 300, 300, 0, "Helvetica", 24.0f, 4)),
+      unit("char", CharUnit(0, 1, 'W', 0)),
+      unit("char", CharUnit(0, 1, 'W', 1)),
+      unit("page 1", UnitOf(36, KIND_PAGE_COMMAND, 1, 21, 0)),
+      {"zoom 200%", [this] { Zoom("200%"); }},
+      unit("item", TextUnit(0, 2, 1, 900, 900, 0, "Helvetica", 24.0f, 4)),
+      {"zoom 100%", [this] { Zoom("100%"); }},
+      unit("page 0", UnitOf(36, KIND_PAGE_COMMAND, 0, 21, 0)),
+      unit("box over the text", FilledRectUnit(0, 3, 290, 270, 380, 320, 1)),
+      unit("delete the box", UnitOf(36, KIND_REMOVE, 3, 1, 0)),
+  };
+  Compare(steps, "zoomed texts");
+}
+
+}  // namespace
