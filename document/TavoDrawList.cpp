@@ -35,9 +35,11 @@ TavoDrawList::~TavoDrawList() {
 void TavoDrawList::Linked(ListNode* node) {
   DrawObject* object = ObjectOf(node);
   if (!object) return;
-  gone_.erase(object);  // a new object at a freed address
+  if (!gone_.empty()) gone_.erase(object);  // a new object at a freed address
   object->selection.Watch(this);
-  MarkChanged(object, 0, object->selection);
+  // An unmarked object is in neither set already: nothing to hash for the
+  // plain creations that make up nearly every unit.
+  if (object->selection != 0) MarkChanged(object, 0, object->selection);
 }
 
 void TavoDrawList::Unlinking(ListNode* node) {

@@ -1,38 +1,62 @@
 #include "objects/SelectionMark.h"
 
+#include <algorithm>
+
 SelectionMark::~SelectionMark() {
-  for (const Home& home : homes_) home.watcher->OwnerGone(owner_);
+  if (firstWatcher_) firstWatcher_->OwnerGone(owner_);
+  if (more_)
+    for (const Home& home : *more_) home.watcher->OwnerGone(owner_);
 }
 
 SelectionMark& SelectionMark::operator=(int value) {
   const int was = value_;
   value_ = value;
-  if (was != value)
-    for (const Home& home : homes_) home.watcher->MarkChanged(owner_, was, value);
+  if (was == value) return *this;
+  if (firstWatcher_) firstWatcher_->MarkChanged(owner_, was, value);
+  if (more_)
+    for (const Home& home : *more_) home.watcher->MarkChanged(owner_, was, value);
   return *this;
 }
 
 void SelectionMark::Watch(SelectionWatcher* watcher) {
-  for (Home& home : homes_)
-    if (home.watcher == watcher) {
-      ++home.nodes;
-      return;
-    }
-  homes_.push_back({watcher, 1});
+  if (firstWatcher_ == watcher) {
+    ++firstNodes_;
+    return;
+  }
+  if (more_)
+    for (Home& home : *more_)
+      if (home.watcher == watcher) {
+        ++home.nodes;
+        return;
+      }
+  if (!firstWatcher_) {
+    firstWatcher_ = watcher;
+    firstNodes_ = 1;
+    return;
+  }
+  if (!more_) more_.reset(new std::vector<Home>);
+  more_->push_back({watcher, 1});
 }
 
 int SelectionMark::Unwatch(SelectionWatcher* watcher) {
-  for (auto home = homes_.begin(); home != homes_.end(); ++home)
-    if (home->watcher == watcher) {
-      const int left = --home->nodes;
-      if (left == 0) homes_.erase(home);
-      return left;
-    }
-  return 0;
+  if (watcher && firstWatcher_ == watcher) {
+    const int left = --firstNodes_;
+    if (left == 0) firstWatcher_ = nullptr;
+    return left;
+  }
+  if (!more_) return 0;
+  auto home = std::find_if(more_->begin(), more_->end(),
+                           [watcher](const Home& h) { return h.watcher == watcher; });
+  if (home == more_->end()) return 0;
+  const int left = --home->nodes;
+  if (left == 0) more_->erase(home);
+  return left;
 }
 
 int SelectionMark::NodesIn(const SelectionWatcher* watcher) const {
-  for (const Home& home : homes_)
-    if (home.watcher == watcher) return home.nodes;
+  if (watcher && firstWatcher_ == watcher) return firstNodes_;
+  if (more_)
+    for (const Home& home : *more_)
+      if (home.watcher == watcher) return home.nodes;
   return 0;
 }

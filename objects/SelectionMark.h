@@ -2,6 +2,7 @@
 // Every change is told to the lists holding the object, so that a layer
 // can find its marked objects without walking all of them.
 #pragma once
+#include <memory>
 #include <vector>
 
 class DrawObject;
@@ -38,7 +39,12 @@ class SelectionMark {
     int nodes;
   };
 
-  int value_ = 0;
+  // Nearly every object is in one list only: that home lives in the mark
+  // itself, so that making an object allocates nothing more; the rare
+  // further homes go to a vector of their own.
+  SelectionWatcher* firstWatcher_ = nullptr;
   DrawObject* owner_;
-  std::vector<Home> homes_;  // nearly always one
+  std::unique_ptr<std::vector<Home>> more_;
+  int firstNodes_ = 0;
+  int value_ = 0;
 };

@@ -2,8 +2,6 @@
 #pragma once
 #include <cstdio>
 
-#include "base/HeldFont.h"
-
 struct MessageRecord;
 
 // Moves whenever an object may answer for a number that it did not answer
@@ -31,7 +29,6 @@ class TavoObject {
 
   int number;
   int marked = 0;         // set by page and overlay lists on their current element
-  HeldFont xfont;         // only characters keep an X font here
 };
 
 // Type codes returned by GetType.

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "base/HeldFont.h"
 #include "objects/DrawObject.h"
 
 struct InkBounds;
@@ -33,6 +34,7 @@ class Char : public ColoredObject {
   // character; does nothing while the drawing context has no target.
   virtual void ComputeMetrics();
 
+  HeldFont xfont;  // the X font it draws with; only characters keep one
   char character;
   std::string font;  // PostScript font name
   float size;
