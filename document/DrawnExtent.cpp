@@ -157,23 +157,13 @@ DrawnExtent ExtentOf(DrawObject* object, float zoom) {
   DrawnExtent extent;
   if (!object) return extent;
   if (!GroupMembers(object)) return LeafExtent(object, zoom);
-  // Explicit stack: groups from data units nest without a depth limit.
-  std::vector<DrawObject* const*> stack{GroupMembers(object)};
-  while (!stack.empty()) {
-    DrawObject* member = *stack.back();
-    if (!member) {
-      stack.pop_back();
-      continue;
-    }
-    ++stack.back();
-    if (DrawObject* const* inner = GroupMembers(member)) {
-      stack.push_back(inner);
-      continue;
-    }
-    DrawnExtent part = LeafExtent(member, zoom);
-    if (!part.bounded) return part;
-    extent.box.Join(part.box);
-  }
+  ForEachPart(object, [&extent, zoom](DrawObject* part) {
+    if (GroupMembers(part)) return true;  // a group draws nothing of its own
+    DrawnExtent leaf = LeafExtent(part, zoom);
+    if (!leaf.bounded) extent = leaf;
+    else extent.box.Join(leaf.box);
+    return leaf.bounded;
+  });
   return extent;
 }
 

@@ -20,6 +20,23 @@ extern GroupMembersReader TheGroupMembersReader;
 // included (not the object itself); each is visited once.
 void CollectMembersUnder(DrawObject* object, std::unordered_set<DrawObject*>* found);
 
+// Visits the object and every object under its groups, nested ones
+// included, with an explicit stack (groups from data units nest without a
+// depth limit); stops as soon as visit returns false. A member that two
+// groups share is visited once for each.
+template <class Visit>
+bool ForEachPart(DrawObject* object, Visit visit) {
+  std::vector<DrawObject*> todo{object};
+  while (!todo.empty()) {
+    DrawObject* next = todo.back();
+    todo.pop_back();
+    if (!visit(next)) return false;
+    if (DrawObject* const* members = GroupMembers(next))
+      for (; *members; ++members) todo.push_back(*members);
+  }
+  return true;
+}
+
 // Destroys each object once. A group's destructor touches its members, so
 // every group goes before the members that are destroyed with it.
 void DestroyGroupsFirst(const std::vector<DrawObject*>& doomed);

@@ -63,19 +63,6 @@ void AddArea(const DrawnExtent& extent) {
   if (areas.size() > 4 * kMostAreas) areas.assign(1, Joined(areas));
 }
 
-// Every object under the group, nested groups included.
-template <class Visit>
-void ForEachPart(DrawObject* object, Visit visit) {
-  std::vector<DrawObject*> todo{object};
-  while (!todo.empty()) {
-    DrawObject* next = todo.back();
-    todo.pop_back();
-    visit(next);
-    if (DrawObject* const* members = GroupMembers(next))
-      for (; *members; ++members) todo.push_back(*members);
-  }
-}
-
 bool SameAsShown(TavoPage* page) {
   const float zoom = TheDocument ? TheDocument->zoom : 1.0f;
   return IsShown(page) && TheShown.zoom == zoom && TheShown.backg == page->backg &&
@@ -103,7 +90,11 @@ void NoteFullRedraw(TavoPage* page, float zoom) {
 void NoteObject(TavoPage* page, DrawObject* object) {
   if (!page || !object) return;
   DisplayIndex* index = IndexOf(page);
-  if (index) ForEachPart(object, [index](DrawObject* part) { index->Refresh(part); });
+  if (index)
+    ForEachPart(object, [index](DrawObject* part) {
+      index->Refresh(part);
+      return true;
+    });
   if (IsShown(page)) AddArea(ExtentOf(object, TheShown.zoom));
 }
 
