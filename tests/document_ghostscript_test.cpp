@@ -51,10 +51,10 @@
 #include "objects/OutLineCirc.h"
 #include "objects/OutLineRect.h"
 #include "objects/PolyLines.h"
-#include "receiver/PaletteAllocation.h"
 #include "tests/harness/Child.h"
 #include "tests/harness/TestImages.h"
 #include "tests/harness/TextFonts.h"
+#include "tests/harness/DrawTarget.h"
 #include "tests/harness/XServer.h"
 #include "text/Char.h"
 #include "text/Formel.h"
@@ -190,25 +190,15 @@ class GhostscriptTest : public ::testing::Test {
     display = OpenTestDisplay();
     ASSERT_NE(display, nullptr);
     dir = MakeTempDir("ghostscript");
-    pixmap = XCreatePixmap(display, DefaultRootWindow(display), 1280, 1024,
-                           DefaultDepth(display, 0));
-    DrawColormap = DefaultColormap(display, 0);
-    AllocatePalette(display, DrawColormap);
-    DrawWindowGC = nullptr;
-    DrawPixmapGC = nullptr;
-    SetDrawTarget(display, 0);
-    DrawPixmap = pixmap;
-    CreateGCs();
+    pixmap = OpenPagePixmap(display);
     UseFontMap(nullptr);
   }
   void TearDown() override {
     if (screen) XDestroyImage(screen);
     DocumentWidth = 594;
     DocumentHeight = 842;
-    DrawPixmap = 0;
-    SetDrawTarget(nullptr, 0);
     if (display) {
-      XFreePixmap(display, pixmap);
+      ClosePagePixmap(display, pixmap);
       XCloseDisplay(display);
     }
   }

@@ -8,8 +8,8 @@
 #include "document/Template.h"
 #include "objects/DrawContext.h"
 #include "objects/FilledRect.h"
-#include "receiver/PaletteAllocation.h"
 #include "tests/harness/Pixels.h"
+#include "tests/harness/DrawTarget.h"
 #include "tests/harness/XServer.h"
 
 namespace {
@@ -20,20 +20,10 @@ class PageDrawTest : public ::testing::Test {
   void SetUp() override {
     display = OpenTestDisplay();
     ASSERT_NE(display, nullptr);
-    Window root = DefaultRootWindow(display);
-    pixmap = XCreatePixmap(display, root, 1280, 1024, DefaultDepth(display, 0));
-    DrawColormap = DefaultColormap(display, 0);
-    AllocatePalette(display, DrawColormap);
-    DrawWindowGC = nullptr;
-    DrawPixmapGC = nullptr;
-    SetDrawTarget(display, 0);
-    DrawPixmap = pixmap;
-    CreateGCs();
+    pixmap = OpenPagePixmap(display);
   }
   void TearDown() override {
-    DrawPixmap = 0;
-    SetDrawTarget(nullptr, 0);
-    XFreePixmap(display, pixmap);
+    ClosePagePixmap(display, pixmap);
     XCloseDisplay(display);
   }
   void Clear() {

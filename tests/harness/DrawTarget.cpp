@@ -57,6 +57,25 @@ int DrawTarget::Count(Drawable d, int x, int y, int w, int h, unsigned long pixe
   return CountPixels(display, d, x, y, w, h, pixel);
 }
 
+Pixmap OpenPagePixmap(Display* display) {
+  Pixmap pixmap = XCreatePixmap(display, DefaultRootWindow(display), 1280, 1024,
+                                DefaultDepth(display, 0));
+  DrawColormap = DefaultColormap(display, 0);
+  AllocatePalette(display, DrawColormap);
+  DrawWindowGC = nullptr;
+  DrawPixmapGC = nullptr;
+  SetDrawTarget(display, 0);
+  DrawPixmap = pixmap;
+  CreateGCs();
+  return pixmap;
+}
+
+void ClosePagePixmap(Display* display, Pixmap pixmap) {
+  DrawPixmap = 0;
+  SetDrawTarget(nullptr, 0);
+  XFreePixmap(display, pixmap);
+}
+
 std::string WrittenText(const std::function<void(FILE*)>& write) {
   FILE* file = std::tmpfile();
   if (!file) return "<no temporary file>";

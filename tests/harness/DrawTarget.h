@@ -35,6 +35,12 @@ struct DrawTarget {
   unsigned long white = 0;
 };
 
+// A page-size pixmap as the only drawing target, with the palette allocated
+// and the drawing context aimed at it (no window). Closing points the
+// context away and frees the pixmap; the connection stays the caller's.
+Pixmap OpenPagePixmap(Display* display);
+void ClosePagePixmap(Display* display, Pixmap pixmap);
+
 // What a writer appends to a file, as a string.
 std::string WrittenText(const std::function<void(FILE*)>& write);
 
