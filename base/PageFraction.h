@@ -2,5 +2,8 @@
 // computed in single precision.
 #pragma once
 
-inline float PageFractionX(long long px) { return static_cast<float>(px) / 1280.0f; }
-inline float PageFractionY(long long py) { return static_cast<float>(py) / 1024.0f; }
+constexpr int kPageWidth = 1280;
+constexpr int kPageHeight = 1024;
+
+inline float PageFractionX(long long px) { return static_cast<float>(px) / kPageWidth; }
+inline float PageFractionY(long long py) { return static_cast<float>(py) / kPageHeight; }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/PageFraction.h"
 #include "objects/DrawObject.h"
 
 namespace {
-constexpr int kPageWidth = 1280, kPageHeight = 1024;
 // The last grid holds anything in at most six cells.
 constexpr int kCellSizes[] = {32, 128, 512};
 constexpr long long kMostCells = 16;  // larger extents go to a coarser grid

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "base/EncodeRecord.h"
+#include "base/PageFraction.h"
 #include "base/Zoom.h"
 #include "objects/GroupMembership.h"
 #include "objects/WrittenElements.h"
 
 namespace {
-constexpr int kPageWidth = 1280, kPageHeight = 1024;
 constexpr int kEncodedMembers = 500;  // room in a group record
 constexpr size_t kGroupRecordLength = 4048;
 constexpr int kGroupWireCode = 10;  // a group travels as type 10, not 200

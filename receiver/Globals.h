@@ -2,6 +2,8 @@
 #pragma once
 #include <X11/Intrinsic.h>
 
+#include "base/PageFraction.h"
+
 class TavoPageList;
 class AppShell;
 class GroupSession;
@@ -14,5 +16,3 @@ extern ProgressBar* TheProgressBar;   // null until the end of start-up
 extern Widget DrawingAreaWidget;      // "DrawingArea"
 extern Pixmap BackingPixmap;          // 1280 x 1024, also DrawPixmap
 
-constexpr int kPageWidth = 1280;
-constexpr int kPageHeight = 1024;
