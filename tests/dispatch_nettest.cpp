@@ -42,24 +42,6 @@ class LiveSession : public LiveReceiverTest {
     unit.Float(48, Fy(y2)).Word(52, colour).Word(56, style).Word(60, width);
     Send(unit);
   }
-  void Pointer(int kind, int code, int x, int y) {
-    DataUnit datagram(44);
-    datagram.Header(kind, 0, code, 0).Float(36, Fx(x)).Float(40, Fy(y));
-    ASSERT_TRUE(sender.SendPointer(datagram.bytes()));
-  }
-
-  // Red pixels of the telepointer's 32 x 32 area for a tip at (x, y).
-  int PointerPixels(int x, int y) {
-    XSync(display, False);
-    return CountPixels(display, area, x - 30, y - 1, 32, 32, red);
-  }
-  bool WaitPointerPixels(int x, int y, bool shown) {
-    for (int waited = 0; waited < 5000; waited += 20) {
-      if ((PointerPixels(x, y) > 0) == shown) return true;
-      usleep(20000);
-    }
-    return false;
-  }
 };
 
 TEST_F(LiveSession, UnitsShowAsTheyArriveAndQuitEndsCleanly) {
@@ -126,10 +108,7 @@ TEST_F(LiveSession, UnitsShowAsTheyArriveAndQuitEndsCleanly) {
   ASSERT_TRUE(WaitPointerPixels(700, 600, false));
 
   // Quit: leave, close, then SIGINT to the daemon; status 0.
-  Window quit = FindChildOfSize(display, shell, 60, 35);
-  ASSERT_NE(quit, 0u);
-  ASSERT_TRUE(Xdotool({"mousemove", "0", "0"}));
-  ASSERT_TRUE(ClickAt(quit, 30, 17));
+  ASSERT_NO_FATAL_FAILURE(ClickQuit());
   EXPECT_EQ(tavo.Wait(10000), 0) << tavo.Stderr();
   ASSERT_TRUE(WaitForDaemonLog(log, "signal", 5000));
   lines = DaemonLogLines(log);

@@ -78,4 +78,50 @@ TEST(KrtStandIn, GreetsAsTheEnvironmentSays) {
   EXPECT_NE(access(s.path().c_str(), F_OK), 0);
 }
 
+// Each fault that SIGUSR1 injects reaches a connected client as its
+// documentation says.
+TEST(KrtStandIn, InjectsTheFaultItIsToldOf) {
+  const struct {
+    const char* kind;
+    bool lost;  // at once, or only pending
+    const char* err;
+  } cases[] = {
+      {"stall", false, ""},
+      {"huge", false, "KRT::ServiceInd() : data size 1000000000 does not fit the receive buffer\n"},
+      {"unknown", true,
+       "KRT::ServiceInd() : (1094795585,1094795585,1094795585) cannot be a command: the stream "
+       "is lost\n"},
+      {"garbage", true, " cannot be a command: the stream is lost\n"},
+      {"close", true, "KRT::ServiceInd() : could not read krt socket: Connection reset by peer\n"},
+  };
+  int port = 6320;
+  for (const auto& c : cases) {
+    StandIn s;
+    ASSERT_TRUE(s.Start(++port, {std::string("KRT_FAULT=") + c.kind}));
+    KRT krt;
+    int sock = krt.Open(port);
+    ASSERT_GE(sock, 0);
+    ASSERT_TRUE(WaitForDaemonLog(s.log, "connect", 5000));
+    ASSERT_TRUE(InjectDaemonFault(s.log)) << c.kind;
+    EXPECT_TRUE(WaitForDaemonLog(s.log, std::string("fault ") + c.kind, 0)) << ReadFile(s.log);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (int waited = 0; waited < 1000 && !krt.StreamLost(sock); waited += 50) {
+      krt.ServiceInd(sock);
+      usleep(50000);
+    }
+    testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(krt.StreamLost(sock), c.lost) << c.kind;
+    EXPECT_NE(krt.PartialWaitLeftMs(sock) >= 0, c.lost) << c.kind;
+    const std::string tail = c.err;
+    EXPECT_TRUE(err.size() >= tail.size() && err.compare(err.size() - tail.size(), tail.size(),
+                                                         tail) == 0)
+        << c.kind << ": " << err;
+    krt.Abandon(sock);
+    kill(s.daemon.pid(), SIGTERM);
+    EXPECT_EQ(s.daemon.Wait(5000), 0);
+  }
+}
+
 }  // namespace

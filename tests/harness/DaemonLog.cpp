@@ -29,14 +29,25 @@ bool WaitForDaemonLog(const std::string& log_path, const std::string& text, int 
   }
 }
 
-void StopLoggedDaemons(const std::string& log_path) {
+void SignalLoggedDaemons(const std::string& log_path, int sig) {
   for (const std::string& line : DaemonLogLines(log_path)) {
     int pid = 0;
     if (std::sscanf(line.c_str(), "start %d", &pid) != 1 || pid <= 1) continue;
-    // Only a process that still is our stand-in.
+    // Only a process that still is our stand-in, run as "krt" or by its path.
     std::string command = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
-    if (command.compare(0, 4, std::string("krt\0", 4)) == 0) kill(pid, SIGTERM);
+    std::string program = command.substr(0, command.find('\0'));
+    const std::string tail = "/krt";
+    if (program == "krt" || (program.size() > tail.size() &&
+                             program.compare(program.size() - tail.size(), tail.size(), tail) == 0))
+      kill(pid, sig);
   }
+}
+
+void StopLoggedDaemons(const std::string& log_path) { SignalLoggedDaemons(log_path, SIGTERM); }
+
+bool InjectDaemonFault(const std::string& log_path, int timeout_ms) {
+  SignalLoggedDaemons(log_path, SIGUSR1);
+  return WaitForDaemonLog(log_path, "fault ", timeout_ms);
 }
 
 long LineIndex(const std::vector<std::string>& lines, const std::string& text, long from) {

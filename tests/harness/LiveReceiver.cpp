@@ -9,11 +9,13 @@
 #include "tests/harness/Tavo.h"
 #include "tests/harness/XServer.h"
 
-void LiveReceiverTest::Launch(const char* group, int port) {
+void LiveReceiverTest::Launch(const char* group, int port, const std::vector<std::string>& env) {
   display = OpenTestDisplay();
   ASSERT_NE(display, nullptr);
   log = dir + "/krt.log";
-  ASSERT_TRUE(StartTavo(tavo, dir, {group, std::to_string(port), "1"}, {"KRT_LOG=" + log}));
+  std::vector<std::string> settings = env;
+  settings.push_back("KRT_LOG=" + log);
+  ASSERT_TRUE(StartTavo(tavo, dir, {group, std::to_string(port), "1"}, settings));
   ASSERT_TRUE(WaitForDaemonLog(log, "joined", 15000)) << tavo.Stderr();
   shell = FindWindowByTitle(display, "Vidozer 1.4");
   ASSERT_NE(shell, 0u);
@@ -56,4 +58,31 @@ bool LiveReceiverTest::TypeZoom(const std::string& typed, int x, int y, unsigned
     if (WaitPixel(x, y, pixel, 3000)) return true;
   }
   return false;
+}
+
+void LiveReceiverTest::Pointer(int kind, int code, int x, int y) {
+  DataUnit datagram(44);
+  datagram.Header(kind, 0, code, 0).Float(36, Fx(x)).Float(40, Fy(y));
+  ASSERT_TRUE(sender.SendPointer(datagram.bytes()));
+}
+
+int LiveReceiverTest::PointerPixels(int x, int y) {
+  XSync(display, False);
+  return CountPixels(display, area, x - 30, y - 1, 32, 32, red);
+}
+
+bool LiveReceiverTest::WaitPointerPixels(int x, int y, bool shown) {
+  for (int waited = 0; waited < 5000; waited += 20) {
+    if ((PointerPixels(x, y) > 0) == shown) return true;
+    usleep(20000);
+  }
+  return false;
+}
+
+void LiveReceiverTest::ClickQuit() {
+  Window quit = FindChildOfSize(display, shell, 60, 35);
+  ASSERT_NE(quit, 0u);
+  // A synchronous move to where the pointer already is would wait for ever.
+  ASSERT_TRUE(Xdotool({"mousemove", "0", "0"}));
+  ASSERT_TRUE(ClickAt(quit, 30, 17));
 }

@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/harness/Child.h"
 #include "tools/wbsend/DataUnit.h"
@@ -19,11 +20,19 @@ inline float Fy(int py) { return static_cast<float>(py) / 1024.0f; }
 class LiveReceiverTest : public ::testing::Test {
  protected:
   // Starts tavo in dir (made by the caller, who may put files into it)
-  // on the group and waits until the daemon has joined and the window is up.
-  void Launch(const char* group, int port);
+  // on the group, with the extra "NAME=value" settings, and waits until the
+  // daemon has joined and the window is up.
+  void Launch(const char* group, int port, const std::vector<std::string>& env = {});
   void TearDown() override;
 
   void Send(const DataUnit& unit) { ASSERT_TRUE(sender.SendUnit(unit.bytes())); }
+  // A telepointer datagram with its tip at page pixel (x, y).
+  void Pointer(int kind, int code, int x, int y);
+  // Red pixels of the telepointer's 32 x 32 area for a tip at (x, y).
+  int PointerPixels(int x, int y);
+  bool WaitPointerPixels(int x, int y, bool shown);
+  // Clicks the Quit button.
+  void ClickQuit();
   // Waits until the window's pixel at (x, y) is the expected one.
   bool WaitPixel(int x, int y, unsigned long pixel, int timeout_ms = 5000);
   // Types the text into the Zoom field as a user would, until the pixel at

@@ -23,6 +23,7 @@ struct DaemonClient {
   std::string in;        // received, not yet handled
   std::string out;       // to be written when the client can take it
   bool closing = false;  // drop once out has been written
+  bool silent = false;   // after a fault: nothing more is written to it
   uint32_t next_id = 1;
 };
 
@@ -79,8 +80,10 @@ int CatchStopSignals() {
   sigemptyset(&action.sa_mask);
   sigaddset(&action.sa_mask, SIGINT);
   sigaddset(&action.sa_mask, SIGTERM);
+  sigaddset(&action.sa_mask, SIGUSR1);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGUSR1, &action, nullptr);
   return signal_pipe[0];
 }
 
@@ -159,6 +162,10 @@ int Daemon::Run() {
       unsigned char sig = 0;
       ssize_t ignored = read(stop_fd, &sig, 1);
       (void)ignored;
+      if (sig == SIGUSR1) {
+        for (auto& client : clients_) InjectFault(*client);
+        continue;
+      }
       Log("signal " + std::to_string(sig));
       break;
     }
@@ -246,7 +253,7 @@ bool Daemon::Parse(DaemonClient& client) {
       case KRT_CLOSE:
         Log("close");
         Leave(client);
-        if (settings_.confirm_close) {
+        if (settings_.confirm_close && !client.silent) {
           client.out += CommandBytes(KRT_CLOSE_CONF, 0, 0, 0);
           client.closing = true;
         }
@@ -319,6 +326,7 @@ void Daemon::ReadGroup(DaemonClient& client) {
       Log("drop " + std::to_string(got));
       continue;
     }
+    if (client.silent) continue;
     if (client.out.size() > kMaxQueued) {
       Log("drop " + std::to_string(got) + " slow");
       continue;
@@ -328,6 +336,35 @@ void Daemon::ReadGroup(DaemonClient& client) {
     client.out.append(buffer, static_cast<size_t>(got));
     Log("forward " + std::to_string(got));
   }
+}
+
+void Daemon::InjectFault(DaemonClient& client) {
+  const std::string& kind = settings_.fault;
+  if (kind.empty() || client.silent || client.closing) return;
+  std::string bytes;
+  if (kind == "stall" || kind == "close") {
+    bytes = CommandBytes(KRT_DATA, client.next_id++, 40, 0) + std::string(20, '\0');
+  } else if (kind == "huge") {
+    bytes = CommandBytes(KRT_DATA, client.next_id++, 1000000000, 0);
+  } else if (kind == "unknown") {
+    bytes = CommandBytes(0x41414141, 0x41414141, 0x41414141, 0);
+  } else if (kind == "garbage") {
+    // The same noise every time: a fixed seed.
+    uint32_t state = 14;
+    for (int i = 0; i < 24; ++i) {
+      state = state * 1103515245u + 12345u;
+      bytes += static_cast<char>(state >> 16);
+    }
+  } else {
+    Log("fault " + kind + " unknown");
+    return;
+  }
+  client.out += bytes;
+  if (kind == "close")
+    client.closing = true;
+  else
+    client.silent = true;
+  Log("fault " + kind);
 }
 
 bool Daemon::Flush(DaemonClient& client) {

@@ -12,6 +12,16 @@ struct DaemonSettings {
   int max_clients = 6;          // KRT_MAX_CLIENTS
   bool confirm_close = true;    // KRT_NO_CLOSE_CONF=1 leaves close commands unanswered
   std::string log_path;         // KRT_LOG: one line per event, in order
+  // KRT_FAULT: what SIGUSR1 does to every client's stream, for tests of a
+  // daemon gone wrong (nothing when empty):
+  //   "stall"   a data command for 40 bytes and 20 of them, then silence
+  //   "huge"    a data command announcing 10^9 bytes, then silence
+  //   "unknown" opcode, id and size 0x41414141, then silence
+  //   "garbage" 24 bytes of noise, then silence
+  //   "close"   as "stall", then the connection is closed
+  // Silence: commands are still read and logged, but nothing more is
+  // written to that client (no data units, no close confirmation).
+  std::string fault;
 };
 
 struct DaemonClient;
@@ -33,6 +43,7 @@ class Daemon {
   void LogOn(DaemonClient& client, const char* record);
   void Leave(DaemonClient& client);
   void ReadGroup(DaemonClient& client);
+  void InjectFault(DaemonClient& client);
   void Drop(size_t index);
   void Log(const std::string& line);
 
@@ -43,5 +54,5 @@ class Daemon {
   std::vector<std::unique_ptr<DaemonClient>> clients_;
 };
 
-// Makes SIGINT and SIGTERM readable on the returned descriptor.
+// Makes SIGINT, SIGTERM and SIGUSR1 readable on the returned descriptor.
 int CatchStopSignals();

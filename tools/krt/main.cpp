@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   settings.max_clients = IntSetting("KRT_MAX_CLIENTS", settings.max_clients);
   settings.confirm_close = IntSetting("KRT_NO_CLOSE_CONF", 0) == 0;
   if (const char* log = std::getenv("KRT_LOG")) settings.log_path = log;
+  if (const char* fault = std::getenv("KRT_FAULT")) settings.fault = fault;
   // The daemon ends with the program that started it, so a receiver that
   // was killed outright leaves no daemon (and socket file) behind.
   prctl(PR_SET_PDEATHSIG, SIGTERM);
