@@ -14,6 +14,7 @@
 #include "objects/DrawContext.h"
 #include "objects/Line.h"
 #include "tests/harness/DrawTarget.h"
+#include "tests/harness/Pixels.h"
 #include "tests/harness/TextTarget.h"
 #include "text/Formel.h"
 #include "text/Text.h"
@@ -120,6 +121,21 @@ TEST_F(FormelTest, DrawsItsBarAndTextOnBothTargets) {
   target.Sync();
   EXPECT_GT(target.Count(target.pixmap, 101, 93, barEnd - 101, 3, PixelTable[2]), 0);
   EXPECT_EQ(target.CountAll(target.pixmap, blue), 0);
+}
+
+TEST_F(FormelTest, ARadicandLongerThanARequestDrawsAsItsVisibleStart) {
+  // The text and the overbar both reach far past the target either way.
+  auto source = [](size_t n) { return "\\sqrt{" + std::string(n, 'x') + "}"; };
+  Formel whole(10, 100, 0, 0, 4, source(size_t{1} << 20).c_str(), 20.0f, "Times-Roman", -1);
+  whole.Draw(1.0f, 0, 0);
+  target.Sync();
+  EXPECT_EQ(XErrorCount(), 0);
+  const auto drawn = AreaPixels(target.display, target.pixmap, 0, 0, target.width, target.height);
+  target.Clear();
+  Formel start(10, 100, 0, 0, 4, source(300).c_str(), 20.0f, "Times-Roman", -1);
+  start.Draw(1.0f, 0, 0);
+  EXPECT_FALSE(Ink().Empty());
+  EXPECT_TRUE(drawn == AreaPixels(target.display, target.pixmap, 0, 0, target.width, target.height));
 }
 
 TEST_F(FormelTest, HandlesSitTheSizeAboveTheScaledBaseline) {
