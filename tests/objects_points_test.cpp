@@ -2,6 +2,7 @@
 // tests, moving, state, elements, PostScript and records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <random>
@@ -18,7 +19,6 @@
 #include "objects/PolyLines.h"
 #include "objects/PolygonFill.h"
 #include "tests/harness/DrawTarget.h"
-#include "tests/harness/Pixels.h"
 #include "tests/harness/ShapeProbes.h"
 #include "tests/harness/TextFonts.h"
 
@@ -179,21 +179,23 @@ TEST_F(PointsDrawTest, FarOffPolygonsDoNotWrapOntoThePage) {
 // crossing edges, on a GC with and without a clip of its own.
 TEST_F(PointsDrawTest, PolygonInPartsFillsTheSamePixels) {
   std::mt19937 random(14);
-  std::uniform_int_distribution<int> across(-20, target.width + 20), down(-20, target.height + 20);
+  std::uniform_int_distribution<int> across(-20, target.width + 20);
+  std::uniform_int_distribution<int> down(-20, target.height + 20);
   std::vector<XPoint> tangle(1000);
-  for (XPoint& p : tangle) p = {static_cast<short>(across(random)), static_cast<short>(down(random))};
-  const XRectangle clip[2] = {{30, 20, 150, 100}, {200, 150, 120, 90}};
+  for (XPoint& p : tangle)
+    p = {static_cast<short>(across(random)), static_cast<short>(down(random))};
+  XRectangle clip[2] = {{30, 20, 150, 100}, {200, 150, 120, 90}};
   for (bool clipped : {false, true}) {
     auto fill = [&](size_t most) {
       target.Clear();
       SetDrawColour(PixelTable[2]);
       SetDrawFunction(GXcopy);
       XSetFillRule(target.display, DrawPixmapGC, EvenOddRule);
-      if (clipped) XSetClipRectangles(target.display, DrawPixmapGC, 0, 0, const_cast<XRectangle*>(clip), 2, Unsorted);
+      if (clipped) XSetClipRectangles(target.display, DrawPixmapGC, 0, 0, clip, 2, Unsorted);
       FillEvenOddPolygon(target.pixmap, DrawPixmapGC, tangle, most);
       XSetClipMask(target.display, DrawPixmapGC, None);
       target.Sync();
-      return AreaPixels(target.display, target.pixmap, 0, 0, target.width, target.height);
+      return target.AllPixels(target.pixmap);
     };
     const auto whole = fill(tangle.size());
     ASSERT_GT(std::count(whole.begin(), whole.end(), PixelTable[2]), 1000);
@@ -205,7 +207,7 @@ TEST_F(PointsDrawTest, PolygonInPartsFillsTheSamePixels) {
 }
 
 // More points than one request carries: the same pixels as the few points
-// of the same outline, and no X error.
+// of the same outline, handles on them all, and no X error.
 TEST_F(PointsDrawTest, PolygonsAndStrokesOfMillionsOfPointsDrawTheirShape) {
   CountXErrors();
   const int corners[5][2] = {{40, 30}, {300, 30}, {300, 250}, {40, 250}, {40, 30}};
@@ -232,21 +234,29 @@ TEST_F(PointsDrawTest, PolygonsAndStrokesOfMillionsOfPointsDrawTheirShape) {
     target.Clear();
     object.Draw(1.0f, 0, 0);
     target.Sync();
-    return std::make_pair(AreaPixels(target.display, target.window, 0, 0, target.width, target.height),
-                          AreaPixels(target.display, target.pixmap, 0, 0, target.width, target.height));
+    return std::make_pair(target.AllPixels(target.window), target.AllPixels(target.pixmap));
   };
   const int perSide = static_cast<int>(PolygonPointLimit(target.display) / 4) + 25000;
   for (bool stroke : {false, true}) {
     SCOPED_TRACE(stroke ? "freehand" : "filled polygon");
     auto made = [&](Outline o) -> std::unique_ptr<DrawObject> {
-      if (stroke) return std::make_unique<FreeHand>(40, 30, 260, 220, 2, 3, o.points, o.count, -1);
+      if (stroke)
+        return std::make_unique<FreeHand>(40, 30, 260, 220, 2, 3, o.points, o.count, -1);
       return std::make_unique<FilledPoly>(40, 30, 260, 220, 2, o.points, o.count, -1);
     };
-    const auto many = drawn(*made(outline(perSide, stroke)));
+    const std::unique_ptr<DrawObject> object = made(outline(perSide, stroke));
+    const auto many = drawn(*object);
     EXPECT_EQ(XErrorCount(), 0);
     if (stroke) EXPECT_GT(Green(target.pixmap, 0, 0, target.width, target.height), 4 * 200);
     else EXPECT_EQ(Green(target.pixmap, 40, 30, 260, 220), 260 * 220);
     EXPECT_TRUE(many == drawn(*made(outline(1, stroke))));
+    if (!stroke) continue;
+    // A handle on every point (the polygon's are the same code).
+    object->selection = 1;
+    object->DrawHandles(1.0f);
+    target.Sync();
+    EXPECT_EQ(XErrorCount(), 0);
+    EXPECT_GT(target.CountAll(target.pixmap, PixelTable[1]), 260 * 8);
   }
 }
 

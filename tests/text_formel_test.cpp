@@ -14,7 +14,6 @@
 #include "objects/DrawContext.h"
 #include "objects/Line.h"
 #include "tests/harness/DrawTarget.h"
-#include "tests/harness/Pixels.h"
 #include "tests/harness/TextTarget.h"
 #include "text/Formel.h"
 #include "text/Text.h"
@@ -130,12 +129,12 @@ TEST_F(FormelTest, ARadicandLongerThanARequestDrawsAsItsVisibleStart) {
   whole.Draw(1.0f, 0, 0);
   target.Sync();
   EXPECT_EQ(XErrorCount(), 0);
-  const auto drawn = AreaPixels(target.display, target.pixmap, 0, 0, target.width, target.height);
+  const auto drawn = target.AllPixels(target.pixmap);
   target.Clear();
   Formel start(10, 100, 0, 0, 4, source(300).c_str(), 20.0f, "Times-Roman", -1);
   start.Draw(1.0f, 0, 0);
   EXPECT_FALSE(Ink().Empty());
-  EXPECT_TRUE(drawn == AreaPixels(target.display, target.pixmap, 0, 0, target.width, target.height));
+  EXPECT_TRUE(drawn == target.AllPixels(target.pixmap));
 }
 
 TEST_F(FormelTest, HandlesSitTheSizeAboveTheScaledBaseline) {

@@ -12,7 +12,6 @@
 #include "base/PaperGlobals.h"
 #include "objects/DrawContext.h"
 #include "tests/harness/DrawTarget.h"
-#include "tests/harness/Pixels.h"
 #include "tests/harness/TextTarget.h"
 #include "text/FontCache.h"
 #include "text/InkBounds.h"
@@ -185,8 +184,8 @@ TEST_F(TextItemTest, LinesLongerThanARequestDrawAsTheirVisibleStart) {
     item.Draw(1.0f, 0, 0);
     target.Sync();
     EXPECT_EQ(XErrorCount(), 0);
-    const auto window = AreaPixels(target.display, target.window, 0, 0, target.width, target.height);
-    const auto pixmap = AreaPixels(target.display, target.pixmap, 0, 0, target.width, target.height);
+    const auto window = target.AllPixels(target.window);
+    const auto pixmap = target.AllPixels(target.pixmap);
 
     const std::string start = VisibleStart(text);
     TextItem visible(5, 30, 0, 0, 0, 0, start.c_str(), static_cast<int>(start.size()), 20.0f,
@@ -194,8 +193,8 @@ TEST_F(TextItemTest, LinesLongerThanARequestDrawAsTheirVisibleStart) {
     target.Clear();
     visible.Draw(1.0f, 0, 0);
     EXPECT_FALSE(Ink().Empty());
-    EXPECT_TRUE(window == AreaPixels(target.display, target.window, 0, 0, target.width, target.height));
-    EXPECT_TRUE(pixmap == AreaPixels(target.display, target.pixmap, 0, 0, target.width, target.height));
+    EXPECT_TRUE(window == target.AllPixels(target.window));
+    EXPECT_TRUE(pixmap == target.AllPixels(target.pixmap));
   }
 }
 
@@ -211,14 +210,14 @@ TEST_F(TextItemTest, PiecesOfALineDrawWhereTheOneBeforeEnded) {
     target.Clear();
     DrawTextPieces(font->fid, x, 40, text.data(), text.size(), text.size());
     target.Sync();
-    const auto whole = AreaPixels(target.display, target.pixmap, 0, 0, target.width, target.height);
+    const auto whole = target.AllPixels(target.pixmap);
     for (size_t piece : {1, 7, 254, 255, 1000}) {
       SCOPED_TRACE("x " + std::to_string(x) + ", pieces of " + std::to_string(piece));
       target.Clear();
       DrawTextPieces(font->fid, x, 40, text.data(), text.size(), piece);
       target.Sync();
       EXPECT_FALSE(Ink().Empty());
-      EXPECT_TRUE(whole == AreaPixels(target.display, target.pixmap, 0, 0, target.width, target.height));
+      EXPECT_TRUE(whole == target.AllPixels(target.pixmap));
     }
   }
 }
