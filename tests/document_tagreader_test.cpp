@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include "document/TagFile.h"
 #include "document/TagValues.h"
 #include "tests/harness/Child.h"
+#include "tests/harness/TagText.h"
 
 namespace {
 
@@ -166,7 +168,8 @@ TEST(TagReader, MismatchedMissingAndStrayClosingTags) {
 }
 
 TEST(TagReader, CheckCloseDiagnostics) {
-  TagNode node("<Q>");
+  std::unique_ptr<TagFile> file = ParseTags("<Q>");
+  const TagNode& node = *file->root;
   struct Case {
     const char* text;
     const char* out;
@@ -182,7 +185,8 @@ TEST(TagReader, CheckCloseDiagnostics) {
 }
 
 TEST(TagReader, GetAttributeIsExactAndFirstWins) {
-  TagNode node("<A x=1 X=2 x=3>");
+  std::unique_ptr<TagFile> file = ParseTags("<A x=1 X=2 x=3>");
+  const TagNode& node = *file->root;
   EXPECT_STREQ(node.GetAttribute("x"), "1");
   EXPECT_STREQ(node.GetAttribute("X"), "2");
   EXPECT_EQ(node.GetAttribute("y"), nullptr);
@@ -319,7 +323,8 @@ TEST(TagValues, NumbersStopAtTheFirstForeignCharacter) {
   };
   for (const FloatCase& c : floats) EXPECT_EQ(TagFloat(c.value), c.f) << c.value;
 
-  TagNode node("<A size=12.5 count=3>");
+  std::unique_ptr<TagFile> file = ParseTags("<A size=12.5 count=3>");
+  const TagNode& node = *file->root;
   EXPECT_EQ(IntAttribute(&node, "count", 9), 3);
   EXPECT_EQ(IntAttribute(&node, "missing", 9), 9);
   EXPECT_EQ(FloatAttribute(&node, "size", 10.0f), 12.5f);
