@@ -46,7 +46,7 @@ void ResetPeak() {
   int fd = open("/proc/self/clear_refs", O_WRONLY);
   if (fd < 0) return;
   ssize_t written = write(fd, "5", 1);
-  (void)written;  // without it the peak is only higher: the bounds still hold
+  (void)written;  // failing, the peak stays the parent's and the bounds fail loudly
   close(fd);
 }
 
