@@ -63,9 +63,9 @@ void ReportTooLarge(const char* name) {
   fprintf(stderr, "could not open %s: larger than %zu MiB\n", name, kMaxTagFileSize >> 20);
 }
 
-// Reads a regular file whole into the arena.
-// Anything else (a FIFO or a device named in a document or a data unit)
-// would block or never end, so it is unreadable.
+// Reads a regular file whole into the arena. Anything else (a FIFO or a
+// device named in a document or a data unit) would block or never end, so
+// it is unreadable.
 char* ReadRegularFile(const char* name, TagArena* arena, size_t* length) {
   struct stat info;
   if (stat(name, &info) != 0) {
@@ -122,8 +122,8 @@ char* ReadRegularFile(const char* name, TagArena* arena, size_t* length) {
 
 bool TagFileWithinLimit(const char* path) {
   struct stat info;
-  if (!path || stat(path, &info) != 0 || static_cast<unsigned long long>(info.st_size) <= kMaxTagFileSize)
-    return true;
+  if (!path || stat(path, &info) != 0) return true;
+  if (static_cast<unsigned long long>(info.st_size) <= kMaxTagFileSize) return true;
   ReportTooLarge(path);
   return false;
 }
@@ -143,6 +143,8 @@ void TagFile::Parse() {
   std::unique_ptr<TagArena> arena(new TagArena);
   size_t size = 0;
   char* data = ReadRegularFile(fileName, arena.get(), &size);
+  root = nullptr;  // a tree read before goes with its arena
+  arena_.reset();
   if (!data) return;
   arena_ = std::move(arena);
   ParseData(data, size);
