@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "document/TagFile.h"
+
 bool InsideWorkingDirectory(const char* name) {
   if (!name || !*name || *name == '/') return false;
   for (const char* part = name; *part;) {
@@ -20,4 +22,8 @@ bool ReadableUnitFile(const char* name) {
   struct stat info;
   return InsideWorkingDirectory(name) && stat(name, &info) == 0 && S_ISREG(info.st_mode) &&
          access(name, R_OK) == 0;
+}
+
+bool ReadableDocumentFile(const char* name) {
+  return ReadableUnitFile(name) && TagFileWithinLimit(name);
 }

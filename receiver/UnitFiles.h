@@ -7,3 +7,6 @@
 bool InsideWorkingDirectory(const char* name);
 // Such a name of a regular file that can be read.
 bool ReadableUnitFile(const char* name);
+// Such a file that is small enough to be read as a document; says so on
+// standard error when it is not.
+bool ReadableDocumentFile(const char* name);
