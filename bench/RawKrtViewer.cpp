@@ -138,9 +138,9 @@ int main(int argc, char** argv) {
       Indication ind = krt.ServiceInd(sock);
       if (ind.ServiceType == IND_DATA && ind.Addr)
         v.Draw(reinterpret_cast<const unsigned char*>(ind.Addr), ind.Len);
-      if (krt.HungUp(sock)) break;
+      if (krt.StreamLost(sock)) break;
     }
-    if (krt.HungUp(sock)) break;
+    if (krt.StreamLost(sock)) break;
   }
   kill(daemon, SIGTERM);
   waitpid(daemon, nullptr, 0);

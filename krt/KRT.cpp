@@ -3,10 +3,13 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +18,24 @@
 KRT* krt_pointer = nullptr;
 
 namespace {
+
+long long NowMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+// What the socket holds, up to n bytes, without waiting: > 0 bytes, 0 at
+// the end of the stream, -1 with errno (EAGAIN when nothing is there).
+ssize_t TakeWaiting(int sock, void* buffer, size_t n) {
+  for (;;) {
+    ssize_t got = recv(sock, buffer, n, MSG_DONTWAIT);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+// What one call drops at most of data the client cannot take.
+constexpr size_t kDropPerCall = 1 << 20;
 
 void ShutAndClose(int sock) {
   shutdown(sock, SHUT_RDWR);
@@ -43,6 +64,7 @@ KRT::KRT() {
     belegt[i] = 0;
     loggedOn[i] = 0;
     group[i].sock = -1;
+    ResetPartial(i);
   }
   krt_pointer = this;
   // Reset on delivery, so that the handler's own re-raise ends the program.
@@ -75,11 +97,6 @@ bool KRT::ServiceAvailable(int port) {
   char path[80];
   std::snprintf(path, sizeof path, kKrtPathFormat, port);
   return access(path, F_OK) == 0;
-}
-
-bool KRT::HungUp(int sock) {
-  int slot = position(sock);
-  return slot >= 0 && group[slot].hungUp;
 }
 
 int KRT::Open(int DaemonPort) {
@@ -125,7 +142,8 @@ int KRT::Open(int DaemonPort) {
     std::perror("KRT::Open() : could not set socket to close-on-exec");
 
   Command greeting;
-  g.hungUp = false;
+  g.lost = false;
+  ResetPartial(slot);
   if (!ReadFully(slot, &greeting, sizeof greeting, kGreetingWaitMs)) {
     std::perror("KRT::Open() : trying to read from krt socket");
     ShutAndClose(g.sock);
@@ -247,7 +265,10 @@ int KRT::Close(int sock) {
     return 0;
   }
   Command confirmation;
-  if (!ReadFully(slot, &confirmation, sizeof confirmation, kCloseWaitMs)) {
+  const long long deadline = NowMs() + kCloseWaitMs;
+  if (!FinishPartial(slot, deadline) ||
+      !ReadFully(slot, &confirmation, sizeof confirmation,
+                 static_cast<int>(std::max(0LL, deadline - NowMs())))) {
     std::perror("KRT::Close() : could not read krt socket");
     return 0;
   }
@@ -258,9 +279,31 @@ int KRT::Close(int sock) {
   return 1;
 }
 
+bool KRT::FinishPartial(int slot, long long deadline_ms) {
+  KRTGroup& g = group[slot];
+  while (!g.lost && g.partial.startedMs >= 0) {
+    long long left = deadline_ms - NowMs();
+    if (left <= 0) {
+      errno = ETIMEDOUT;
+      return false;
+    }
+    pollfd p{g.sock, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
+    Indication dropped{IND_NOTHING, 0, 0, nullptr, 0};
+    ReadIndication(slot, dropped);
+  }
+  if (g.lost) {
+    errno = ECONNRESET;
+    return false;
+  }
+  return true;
+}
+
 void KRT::Release(int slot) {
   ShutAndClose(group[slot].sock);
   group[slot].sock = -1;
+  group[slot].lost = false;
+  ResetPartial(slot);
   belegt[slot] = 0;
   loggedOn[slot] = 0;
   --groups;
@@ -271,22 +314,12 @@ bool KRT::ReadFully(int slot, void* buffer, int n, int timeout_ms) {
   if (got == n) return true;
   if (got >= 0) {
     // End of stream, possibly in the middle: the daemon has gone.
-    group[slot].hungUp = true;
+    group[slot].lost = true;
     errno = ECONNRESET;
   } else if (errno == ECONNRESET || errno == EPIPE) {
-    group[slot].hungUp = true;
+    group[slot].lost = true;
   }
   return false;
-}
-
-bool KRT::Discard(int slot, int n) {
-  char chunk[4096];
-  while (n > 0) {
-    int part = n < static_cast<int>(sizeof chunk) ? n : static_cast<int>(sizeof chunk);
-    if (!ReadFully(slot, chunk, part, -1)) return false;
-    n -= part;
-  }
-  return true;
 }
 
 Indication KRT::ServiceInd(int sock) {
@@ -296,55 +329,159 @@ Indication KRT::ServiceInd(int sock) {
     std::fprintf(stderr, "KRT::ServiceInd() : BAD_SOCKET_DESC\n");
     return ind;
   }
-  Command command;
-  if (!ReadFully(slot, &command, sizeof command, -1)) {
-    std::perror("KRT::ServiceInd() : could not read krt socket");
-    return ind;
+  // A lost stream has been reported once; it is not read again.
+  if (!group[slot].lost) ReadIndication(slot, ind);
+  return ind;
+}
+
+KRT::Step KRT::ReadIndication(int slot, Indication& ind) {
+  KRTGroup& g = group[slot];
+  PartialIndication& p = g.partial;
+  char dropped[16384];
+  size_t dropped_now = 0;
+  for (;;) {
+    const bool in_command = p.commandBytes < static_cast<int>(sizeof p.command);
+    char* at;
+    size_t want;
+    if (in_command) {
+      at = reinterpret_cast<char*>(&p.command) + p.commandBytes;
+      want = sizeof p.command - static_cast<size_t>(p.commandBytes);
+    } else {
+      at = p.dropping ? dropped : p.data + p.dataBytes;
+      want = static_cast<size_t>(p.command.size - p.dataBytes);
+      if (p.dropping && want > sizeof dropped) want = sizeof dropped;
+    }
+    ssize_t got = TakeWaiting(g.sock, at, want);
+    if (got > 0) {
+      if (p.startedMs < 0) p.startedMs = NowMs();
+      Step step = Step::kWaiting;
+      if (in_command) {
+        p.commandBytes += static_cast<int>(got);
+        if (p.commandBytes == static_cast<int>(sizeof p.command)) step = TakeCommand(slot, ind);
+      } else {
+        p.dataBytes += static_cast<int>(got);
+        if (p.dataBytes == p.command.size) step = CompleteData(slot, ind);
+        if (p.dropping) dropped_now += static_cast<size_t>(got);
+      }
+      if (step != Step::kWaiting) return step;
+      // Data that is only dropped can be far longer than any indication: the
+      // main loop gets its turn between pieces of it.
+      if (dropped_now < kDropPerCall) continue;
+      return WaitOrLose(slot);
+    }
+    if (got == 0) {
+      errno = ECONNRESET;  // the daemon has closed its end
+      std::perror("KRT::ServiceInd() : could not read krt socket");
+      return LoseStream(slot);
+    }
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+      std::perror("KRT::ServiceInd() : could not read krt socket");
+      return LoseStream(slot);
+    }
+    return WaitOrLose(slot);
   }
-  int type;
-  switch (command.opcode) {
+}
+
+KRT::Step KRT::WaitOrLose(int slot) {
+  long long started = group[slot].partial.startedMs;
+  if (started < 0 || NowMs() - started < kPartialIndicationMs) return Step::kWaiting;
+  std::fprintf(stderr,
+               "KRT::ServiceInd() : the daemon stopped inside an indication: its stream is lost\n");
+  return LoseStream(slot);
+}
+
+KRT::Step KRT::TakeCommand(int slot, Indication& ind) {
+  PartialIndication& p = group[slot].partial;
+  const Command& c = p.command;
+  switch (c.opcode) {
     case KRT_DATA:
     case KRT_IND_11:
     case KRT_IND_12:
-      type = command.opcode == KRT_DATA ? IND_DATA : command.opcode == KRT_IND_11 ? 8 : 9;
+      if (c.size < 0) return ImpossibleCommand(slot);
+      if (c.size > kKrtMaxData) {
+        std::fprintf(stderr, "KRT::ServiceInd() : data size %d does not fit the receive buffer\n",
+                     c.size);
+        p.dropping = true;
+      }
       break;
     case KRT_IND_9:
-      ind.ServiceType = 7;
-      ind.Id = command.id;
-      return ind;
     case KRT_CLOSE_CONF:
-      ind.ServiceType = 10;
-      ind.Id = command.id;
-      return ind;
+      ind.ServiceType = c.opcode == KRT_IND_9 ? 7 : 10;
+      ind.Id = c.id;
+      ResetPartial(slot);
+      return Step::kComplete;
     case KRT_IND_16:
       ind.ServiceType = 12;
-      return ind;
+      ResetPartial(slot);
+      return Step::kComplete;
     default:
-      std::printf("(%d,%u,%d)\n", command.opcode, command.id, command.size);
+      // No indication is larger than the receive buffer: an unknown command
+      // announcing more is noise, and nothing after it can be trusted.
+      if (c.size < 0 || c.size > kKrtMaxData) return ImpossibleCommand(slot);
+      std::printf("(%d,%u,%d)\n", c.opcode, c.id, c.size);
       std::fflush(stdout);
       std::fprintf(stderr, "KRT::ServiceInd() : unknown opcode\n");
-      // Skip its data so that the next command is read from its start.
-      if (command.size > 0 && !Discard(slot, command.size))
-        std::perror("KRT::ServiceInd() : could not read krt socket");
-      return ind;
+      // Its data is dropped, so that the next command is read from its start.
+      p.dropping = true;
+      break;
   }
-  if (command.size < 0 || command.size > kKrtMaxData) {
-    std::fprintf(stderr, "KRT::ServiceInd() : data size %d does not fit the receive buffer\n",
-                 command.size);
-    if (command.size > 0 && !Discard(slot, command.size))
-      std::perror("KRT::ServiceInd() : could not read krt socket");
-    return ind;
+  return c.size == 0 ? CompleteData(slot, ind) : Step::kWaiting;
+}
+
+KRT::Step KRT::CompleteData(int slot, Indication& ind) {
+  PartialIndication& p = group[slot].partial;
+  if (!p.dropping) {
+    const Command& c = p.command;
+    std::memcpy(recv_buf, p.data, static_cast<size_t>(c.size));
+    ind.ServiceType = c.opcode == KRT_DATA ? IND_DATA : c.opcode == KRT_IND_11 ? 8 : 9;
+    ind.Id = c.id;
+    ind.senderIPAddr = c.senderIPAddr;
+    ind.Addr = recv_buf;
+    ind.Len = c.size;
   }
-  if (!ReadFully(slot, recv_buf, command.size, -1)) {
-    std::perror("KRT::ServiceInd() : could not read krt socket");
-    return ind;
-  }
-  ind.ServiceType = type;
-  ind.Id = command.id;
-  ind.senderIPAddr = command.senderIPAddr;
-  ind.Addr = recv_buf;
-  ind.Len = command.size;
-  return ind;
+  ResetPartial(slot);
+  return Step::kComplete;
+}
+
+KRT::Step KRT::ImpossibleCommand(int slot) {
+  const Command& c = group[slot].partial.command;
+  std::fprintf(stderr, "KRT::ServiceInd() : (%d,%u,%d) cannot be a command: the stream is lost\n",
+               c.opcode, c.id, c.size);
+  return LoseStream(slot);
+}
+
+KRT::Step KRT::LoseStream(int slot) {
+  group[slot].lost = true;
+  ResetPartial(slot);
+  // The daemon learns at once that nothing more is read.
+  shutdown(group[slot].sock, SHUT_RDWR);
+  return Step::kLost;
+}
+
+void KRT::ResetPartial(int slot) {
+  PartialIndication& p = group[slot].partial;
+  std::memset(&p.command, 0, sizeof p.command);
+  p.commandBytes = 0;
+  p.dataBytes = 0;
+  p.dropping = false;
+  p.startedMs = -1;
+}
+
+bool KRT::StreamLost(int sock) {
+  int slot = position(sock);
+  return slot >= 0 && group[slot].lost;
+}
+
+int KRT::PartialWaitLeftMs(int sock) {
+  int slot = position(sock);
+  if (slot < 0 || group[slot].lost || group[slot].partial.startedMs < 0) return -1;
+  long long left = group[slot].partial.startedMs + kPartialIndicationMs - NowMs();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+void KRT::Abandon(int sock) {
+  int slot = position(sock);
+  if (slot >= 0) Release(slot);
 }
 
 int KRT::WriteKRT(int toHandle, int opcode, const void* ADU, int ADUSize) {

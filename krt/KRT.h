@@ -25,13 +25,32 @@ constexpr int kKrtSlots = 6;
 // Bounded waits for the daemon's greeting and close confirmation.
 constexpr int kGreetingWaitMs = 10000;
 constexpr int kCloseWaitMs = 5000;
+// A daemon on the same host writes an indication in one go: one that is
+// still incomplete this long after its first byte came has stopped, and the
+// stream is lost. Counted from the first byte, not from the last, so that a
+// trickle cannot hold it open either.
+constexpr int kPartialIndicationMs = 3000;
+
+// The indication being read from a connection: its command, then its data
+// (kept, or dropped when the client cannot take it).
+struct PartialIndication {
+  Command command;
+  int commandBytes;  // of command read so far
+  int dataBytes;     // of the data read or dropped so far
+  bool dropping;
+  long long startedMs;  // monotonic time of the first byte; < 0 when nothing is pending
+  char data[kKrtMaxData];
+};
 
 struct KRTGroup {
   int sock;
   int32_t LateJoin;
   int32_t SharedData;
   char path_name[64];
-  bool hungUp;  // a read met the end of the daemon's stream
+  // The stream has ended, or has sent what cannot be a command: nothing
+  // more is read from it.
+  bool lost;
+  PartialIndication partial;
 };
 
 class KRT {
@@ -54,12 +73,21 @@ class KRT {
   int DelayedADUResponsePossible(int sock, unsigned id);
   int LeaveGroup(int sock);
   int Close(int sock);
+  // Never waits: a partial indication is kept and completed by later calls
+  // (IND_NOTHING until then).
   Indication ServiceInd(int sock);
   static bool ServiceAvailable(int port);
   int WriteKRT(int toHandle, int opcode, const void* ADU, int ADUSize);
 
-  // True once the daemon has closed its end of this connection.
-  bool HungUp(int sock);
+  // True once the connection's stream is lost: the daemon closed its end,
+  // sent a command that cannot be one, or stopped inside an indication.
+  bool StreamLost(int sock);
+  // Milliseconds until a partial indication on the connection counts as a
+  // stop (0 when it already does), or -1 when none is pending.
+  int PartialWaitLeftMs(int sock);
+  // Closes a connection without the leave and close exchange, for a stream
+  // that is lost: the socket is shut and closed and the slot freed.
+  void Abandon(int sock);
 
   char recv_buf[kKrtMaxData];
   int ErrNo;
@@ -71,9 +99,25 @@ class KRT {
 
  private:
   int SendFamily(int sock, int opcode, const void* ADU, int ADUSize, const char* name);
+  enum class Step { kComplete, kWaiting, kLost };
+  // Reads what the slot's stream holds towards the pending indication,
+  // without waiting; kComplete fills ind.
+  Step ReadIndication(int slot, Indication& ind);
+  // The command of the pending indication is whole: what it means
+  // (kWaiting: its data follows).
+  Step TakeCommand(int slot, Indication& ind);
+  Step CompleteData(int slot, Indication& ind);
+  // Nothing more for now: waiting, unless the pending indication is overdue.
+  Step WaitOrLose(int slot);
+  // A command that no daemon sends: reported, and the stream is lost.
+  Step ImpossibleCommand(int slot);
+  // Nothing more is read from the slot; the daemon's end is shut down.
+  Step LoseStream(int slot);
+  void ResetPartial(int slot);
+  // The rest of a pending indication, dropped, before the deadline.
+  bool FinishPartial(int slot, long long deadline_ms);
   // Reads exactly n bytes of a slot's stream; a short read is a failure.
   bool ReadFully(int slot, void* buffer, int n, int timeout_ms);
-  bool Discard(int slot, int n);
   void Release(int slot);
 };
 

@@ -109,13 +109,51 @@ int GroupSession::ReceiveDatagram() {
   return receiveResult > 0 ? 1 : 0;
 }
 
+void GroupSession::WatchDaemon(XtAppContext app) {
+  appContext = app;
+  daemonInput = XtAppAddInput(app, daemonSocket, reinterpret_cast<XtPointer>(XtInputReadMask),
+                              DaemonInputCB, nullptr);
+}
+
 void GroupSession::Close() {
-  TheKRT.LeaveGroup(daemonSocket);
-  TheKRT.Close(daemonSocket);
+  // A lost stream has no one to answer the leave and close commands.
+  if (daemonSocket >= 0) {
+    TheKRT.LeaveGroup(daemonSocket);
+    TheKRT.Close(daemonSocket);
+  }
   StopKRT(DaemonPid);
 }
 
-bool GroupSession::DaemonGone() { return TheKRT.HungUp(daemonSocket); }
+bool GroupSession::DaemonGone() { return daemonSocket < 0 || TheKRT.StreamLost(daemonSocket); }
+
+void GroupSession::DropDaemon() {
+  if (daemonSocket < 0) return;
+  // A closed socket must not stay in the main loop's watch.
+  if (daemonInput) XtRemoveInput(daemonInput);
+  daemonInput = 0;
+  if (partialTimer) XtRemoveTimeOut(partialTimer);
+  partialTimer = 0;
+  TheKRT.Abandon(daemonSocket);
+  daemonSocket = -1;
+}
+
+namespace {
+
+void PartialTimerCB(XtPointer, XtIntervalId*) {
+  TheGroupSession->partialTimer = 0;
+  DrainDaemon();
+}
+
+}  // namespace
+
+void GroupSession::WatchPartialIndication() {
+  if (!appContext || partialTimer || daemonSocket < 0) return;
+  int left = TheKRT.PartialWaitLeftMs(daemonSocket);
+  // A little late rather than early; an early look would only set it again.
+  if (left >= 0)
+    partialTimer = XtAppAddTimeOut(appContext, static_cast<unsigned long>(left) + 10,
+                                   PartialTimerCB, nullptr);
+}
 
 void HandleDaemonData() {
   if (TheGroupSession->ReadIndication())
@@ -143,24 +181,27 @@ double Seconds() {
 
 }  // namespace
 
-void DaemonInputCB(XtPointer, int*, XtInputId* id) {
+void DrainDaemon() {
+  if (TheGroupSession->daemonSocket < 0) return;
   // Every indication that is already there, in order, with one flush at
-  // the end of the batch.
+  // the end of the batch. The client never waits: an incomplete indication
+  // is left for a later wake-up.
   BeginDrawingBatch();
   const double start = Seconds();
   for (int handled = 0; handled < kUnitsPerWakeUp; ++handled) {
     HandleDaemonData();
-    // The client has reported the end of stream; a closed socket would
-    // stay readable for ever, so stop watching it and keep showing the
-    // document.
+    // The client has reported the lost stream; keep showing the document.
     if (TheGroupSession->DaemonGone()) {
-      XtRemoveInput(*id);
+      TheGroupSession->DropDaemon();
       break;
     }
     if (Seconds() - start > kWakeUpSeconds || !ReadableNow(TheGroupSession->daemonSocket)) break;
   }
   EndDrawingBatch();
+  TheGroupSession->WatchPartialIndication();
 }
+
+void DaemonInputCB(XtPointer, int*, XtInputId*) { DrainDaemon(); }
 
 void MulticastInputCB(XtPointer, int*, XtInputId*) {
   for (int i = 0; i < kDatagramsPerWakeUp; ++i) {

@@ -21,10 +21,20 @@ class GroupSession {
   int ReadIndication();
   // 1 when a datagram of at least one byte arrived, else 0.
   int ReceiveDatagram();
-  // Leaves the group, closes the client and stops the daemon.
+  // Watches the daemon socket in the main loop (DaemonInputCB).
+  void WatchDaemon(XtAppContext app);
+  // Leaves the group and closes the client, unless the daemon's stream was
+  // lost, and stops the daemon.
   void Close();
-  // The daemon has closed its end of the connection.
+  // The daemon's stream is lost (it ended, or cannot be followed), or the
+  // connection has been dropped for that.
   bool DaemonGone();
+  // Closes a lost connection and stops watching it; the window goes on
+  // showing what it has.
+  void DropDaemon();
+  // While an indication is incomplete, a timer looks again when it is due,
+  // so that a daemon that stops in the middle is noticed without input.
+  void WatchPartialIndication();
 
   const char* lastData = nullptr;
   char datagram[500];
@@ -42,9 +52,14 @@ class GroupSession {
   int receiveResult = 0;
   in_addr interfaceAddress;
   in_addr groupAddress;
+  XtAppContext appContext = nullptr;
+  XtInputId daemonInput = 0;
+  XtIntervalId partialTimer = 0;
 };
 
 // Reads one indication and hands its data unit to the dispatcher.
 void HandleDaemonData();
+// Handles what the daemon has sent, a batch at a time.
+void DrainDaemon();
 void DaemonInputCB(XtPointer client_data, int* source, XtInputId* id);
 void MulticastInputCB(XtPointer client_data, int* source, XtInputId* id);

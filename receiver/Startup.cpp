@@ -84,8 +84,7 @@ int TavoMain(int argc, char** argv) {
   SetDrawTarget(display, XtWindow(DrawingAreaWidget));
 
   TheDocument->pointer->BuildImage();
-  XtAppAddInput(app.appContext, TheGroupSession->daemonSocket,
-                reinterpret_cast<XtPointer>(XtInputReadMask), DaemonInputCB, nullptr);
+  TheGroupSession->WatchDaemon(app.appContext);
   XtAppAddInput(app.appContext, TheGroupSession->multicastSocket,
                 reinterpret_cast<XtPointer>(XtInputReadMask), MulticastInputCB, nullptr);
   Position scrolled_x = 0, scrolled_y = 0;

@@ -11,11 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -294,6 +297,21 @@ TEST(KrtClose, LeavesThenClosesAndReadsTheConfirmation) {
   EXPECT_EQ(s.krt.groups, 0);
 }
 
+// The rest of an indication is no confirmation: it is read and dropped first.
+TEST(KrtClose, APartialIndicationIsFinishedBeforeTheConfirmation) {
+  Session s(6145);
+  ASSERT_TRUE(s.Connect());
+  ASSERT_TRUE(s.LogOn());
+  std::string unit = CommandBytes(KRT_DATA, 1, 40) + std::string(40, 'z');
+  Put(s.peer, unit.substr(0, 30));
+  EXPECT_EQ(s.krt.ServiceInd(s.sock).ServiceType, IND_NOTHING);
+  Put(s.peer, unit.substr(30) + CommandBytes(KRT_CLOSE_CONF));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(s.krt.Close(s.sock), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(s.krt.position(s.sock), -1);
+}
+
 TEST(KrtClose, NoConfirmationIsABoundedReadFailure) {
   Session s(6150);
   ASSERT_TRUE(s.Connect());
@@ -354,8 +372,6 @@ TEST(KrtServiceInd, UnusableCommandsKeepTheStreamInStep) {
       {CommandBytes(42, 5, 6) + "abcdef", "(42,5,6)\n", "KRT::ServiceInd() : unknown opcode\n"},
       {CommandBytes(KRT_DATA, 1, 20000) + std::string(20000, 'q'), "",
        "KRT::ServiceInd() : data size 20000 does not fit the receive buffer\n"},
-      {CommandBytes(KRT_DATA, 1, -5), "",
-       "KRT::ServiceInd() : data size -5 does not fit the receive buffer\n"},
   };
   for (const auto& c : cases) {
     Put(s.peer, c.bytes);
@@ -375,7 +391,19 @@ TEST(KrtServiceInd, UnusableCommandsKeepTheStreamInStep) {
   }
 }
 
-TEST(KrtServiceInd, EndOfStreamInsideACommandOrItsDataIsNoData) {
+// Time one call of ServiceInd takes, in milliseconds.
+template <typename Call>
+long long Timed(Call call) {
+  auto start = std::chrono::steady_clock::now();
+  call();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start)
+      .count();
+}
+
+// A daemon that ends its stream in the middle of an indication: the part
+// waits without blocking, and the end is reported once when it comes.
+TEST(KrtServiceInd, EndOfStreamInsideACommandOrItsDataLosesTheStream) {
   const std::string cases[] = {
       CommandBytes(KRT_DATA, 1, 40).substr(0, 10),
       CommandBytes(KRT_DATA, 1, 40) + std::string(20, 'p'),
@@ -385,15 +413,170 @@ TEST(KrtServiceInd, EndOfStreamInsideACommandOrItsDataIsNoData) {
     Session s(++port);
     ASSERT_TRUE(s.Connect());
     Put(s.peer, bytes);
+    Indication ind;
+    EXPECT_LT(Timed([&] { ind = s.krt.ServiceInd(s.sock); }), 100);
+    EXPECT_EQ(ind.ServiceType, IND_NOTHING);
     shutdown(s.peer, SHUT_WR);
-    EXPECT_FALSE(s.krt.HungUp(s.sock));
+    EXPECT_FALSE(s.krt.StreamLost(s.sock));
     testing::internal::CaptureStderr();
-    Indication ind = s.krt.ServiceInd(s.sock);
+    ind = s.krt.ServiceInd(s.sock);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "KRT::ServiceInd() : could not read krt socket: Connection reset by peer\n");
     EXPECT_EQ(ind.ServiceType, IND_NOTHING);
     EXPECT_EQ(ind.Len, 0);
-    EXPECT_TRUE(s.krt.HungUp(s.sock));
+    EXPECT_TRUE(s.krt.StreamLost(s.sock));
+    testing::internal::CaptureStderr();
+    s.krt.ServiceInd(s.sock);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "reported once";
+    s.krt.Abandon(s.sock);
+    EXPECT_EQ(s.krt.position(s.sock), -1);
+    EXPECT_EQ(s.krt.groups, 0);
+  }
+}
+
+// An indication that arrives in pieces: each call returns at once with
+// nothing until the last piece, and two connections keep their pieces apart.
+TEST(KrtServiceInd, APartialIndicationWaitsWithoutBlockingAndCompletesLater) {
+  FakeDaemon daemon(6185);
+  KRT krt;
+  int socks[2], peers[2];
+  for (int i = 0; i < 2; ++i) {
+    socks[i] = krt.Open(6185);
+    peers[i] = daemon.Next();
+    ASSERT_TRUE(socks[i] >= 0 && peers[i] >= 0);
+  }
+  std::string units[2] = {CommandBytes(KRT_DATA, 1, 40, 7) + std::string(40, 'a'),
+                          CommandBytes(KRT_IND_11, 2, 30, 8) + std::string(30, 'b')};
+  // Cut inside the command, at its end, and inside the data.
+  for (size_t cut : {10u, 24u, 44u}) {
+    Put(peers[0], units[0].substr(0, cut));
+    Put(peers[1], units[1].substr(0, cut - 2));
+    for (int i = 0; i < 2; ++i) {
+      Indication ind;
+      EXPECT_LT(Timed([&] { ind = krt.ServiceInd(socks[i]); }), 100) << cut;
+      EXPECT_EQ(ind.ServiceType, IND_NOTHING) << cut;
+      int left = krt.PartialWaitLeftMs(socks[i]);
+      EXPECT_TRUE(left > 0 && left <= kPartialIndicationMs) << left;
+    }
+    Put(peers[1], units[1].substr(cut - 2));
+    Indication ind = krt.ServiceInd(socks[1]);
+    EXPECT_EQ(ind.ServiceType, 8);
+    EXPECT_EQ(ind.senderIPAddr, 8u);
+    EXPECT_EQ(std::string(ind.Addr, ind.Len), std::string(30, 'b')) << cut;
+    EXPECT_EQ(krt.PartialWaitLeftMs(socks[1]), -1);
+    Put(peers[0], units[0].substr(cut));
+    ind = krt.ServiceInd(socks[0]);
+    EXPECT_EQ(ind.ServiceType, IND_DATA);
+    EXPECT_EQ(ind.Id, 1u);
+    EXPECT_EQ(std::string(ind.Addr, ind.Len), std::string(40, 'a')) << cut;
+    EXPECT_FALSE(krt.StreamLost(socks[0]));
+  }
+
+  // An unknown command is reported when its command is whole; its data,
+  // coming later, is dropped without blocking.
+  Put(peers[0], CommandBytes(42, 5, 6) + "abc");
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  Indication ind;
+  EXPECT_LT(Timed([&] { ind = krt.ServiceInd(socks[0]); }), 100);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "(42,5,6)\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "KRT::ServiceInd() : unknown opcode\n");
+  Put(peers[0], "def" + CommandBytes(KRT_DATA, 6, 4) + "next");
+  EXPECT_EQ(krt.ServiceInd(socks[0]).ServiceType, IND_NOTHING);
+  ind = krt.ServiceInd(socks[0]);
+  EXPECT_EQ(std::string(ind.Addr, ind.Len), "next");
+}
+
+// 24 bytes of noise, as a daemon gone wrong might send them.
+std::string Noise() {
+  std::mt19937 random(14);
+  std::string bytes(24, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+// Commands no daemon sends: nothing after them can be trusted, so the
+// stream is lost at once, with one line, and the daemon's end is shut.
+TEST(KrtServiceInd, ImpossibleCommandsLoseTheStreamAtOnce) {
+  Command noise;
+  std::memcpy(&noise, Noise().data(), sizeof noise);
+  ASSERT_TRUE(noise.size < 0 || noise.size > kKrtMaxData) << "a noise that makes no command";
+  const struct {
+    std::string bytes;
+    std::string err;
+  } cases[] = {
+      {CommandBytes(0x41414141, 0x41414141, 0x41414141),
+       "KRT::ServiceInd() : (1094795585,1094795585,1094795585) cannot be a command: the stream "
+       "is lost\n"},
+      {CommandBytes(7, 2, -1), "KRT::ServiceInd() : (7,2,-1) cannot be a command: the stream is "
+                               "lost\n"},
+      {CommandBytes(KRT_DATA, 1, -5), "KRT::ServiceInd() : (3,1,-5) cannot be a command: the "
+                                      "stream is lost\n"},
+      {Noise(), "KRT::ServiceInd() : (" + std::to_string(noise.opcode) + "," +
+                    std::to_string(noise.id) + "," + std::to_string(noise.size) +
+                    ") cannot be a command: the stream is lost\n"},
+  };
+  int port = 6186;
+  for (const auto& c : cases) {
+    Session s(++port);
+    ASSERT_TRUE(s.Connect());
+    Put(s.peer, c.bytes);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Indication ind;
+    EXPECT_LT(Timed([&] { ind = s.krt.ServiceInd(s.sock); }), 100);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+    EXPECT_EQ(ind.ServiceType, IND_NOTHING);
+    EXPECT_TRUE(s.krt.StreamLost(s.sock));
+    EXPECT_EQ(s.krt.PartialWaitLeftMs(s.sock), -1);
+    EXPECT_TRUE(ClosedByClient(s.peer));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(s.krt.ServiceInd(s.sock).ServiceType, IND_NOTHING);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
+}
+
+// An indication that stops coming, however large it said it was, is lost
+// once it is overdue; until then every call returns at once.
+TEST(KrtServiceInd, AnIndicationThatStopsIsLostWhenOverdue) {
+  const struct {
+    std::string bytes;
+    std::string first_err;
+  } cases[] = {
+      {CommandBytes(KRT_DATA, 1, 1000000000),
+       "KRT::ServiceInd() : data size 1000000000 does not fit the receive buffer\n"},
+      {CommandBytes(KRT_DATA, 1, 20000) + std::string(5000, 'x'),
+       "KRT::ServiceInd() : data size 20000 does not fit the receive buffer\n"},
+      {CommandBytes(KRT_DATA, 1, 40) + std::string(20, 'p'), ""},
+      {CommandBytes(KRT_DATA, 1, 40).substr(0, 10), ""},
+  };
+  std::vector<std::unique_ptr<Session>> sessions;
+  int port = 6191;
+  for (const auto& c : cases) {
+    sessions.push_back(std::make_unique<Session>(++port));
+    Session& s = *sessions.back();
+    ASSERT_TRUE(s.Connect());
+    Put(s.peer, c.bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_LT(Timed([&] { s.krt.ServiceInd(s.sock); }), 100);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.first_err);
+    EXPECT_FALSE(s.krt.StreamLost(s.sock));
+    // Asking again early changes nothing.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(s.krt.ServiceInd(s.sock).ServiceType, IND_NOTHING);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_GT(s.krt.PartialWaitLeftMs(s.sock), kPartialIndicationMs - 1000);
+  }
+  usleep(kPartialIndicationMs * 1000);
+  for (auto& s : sessions) {
+    EXPECT_EQ(s->krt.PartialWaitLeftMs(s->sock), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(s->krt.ServiceInd(s->sock).ServiceType, IND_NOTHING);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "KRT::ServiceInd() : the daemon stopped inside an indication: its stream is lost\n");
+    EXPECT_TRUE(s->krt.StreamLost(s->sock));
+    EXPECT_TRUE(ClosedByClient(s->peer));
   }
 }
 

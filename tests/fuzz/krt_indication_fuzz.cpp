@@ -17,24 +17,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static KRT krt;
   // The connection as Open leaves it, without a daemon to greet.
   krt.group[0].sock = ends[0];
-  krt.group[0].hungUp = false;
   krt.belegt[0] = 1;
   krt.groups = 1;
   if (size > 0 && send(ends[1], data, size, MSG_NOSIGNAL) != static_cast<ssize_t>(size)) {
-    close(ends[0]);
+    krt.Abandon(ends[0]);
     close(ends[1]);
     return 0;
   }
   shutdown(ends[1], SHUT_WR);
   // Every indication takes at least one byte, so this ends with the input.
-  for (size_t i = 0; i <= size && !krt.HungUp(ends[0]); ++i) {
+  for (size_t i = 0; i <= size && !krt.StreamLost(ends[0]); ++i) {
     Indication ind = krt.ServiceInd(ends[0]);
     if (ind.ServiceType == IND_DATA && (ind.Len < 0 || ind.Len > kKrtMaxData)) __builtin_trap();
     if (ind.Len > 0 && ind.Addr != krt.recv_buf) __builtin_trap();
   }
-  krt.belegt[0] = 0;
-  krt.groups = 0;
-  close(ends[0]);
+  if (!krt.StreamLost(ends[0])) __builtin_trap();  // the end of the input is always seen
+  krt.Abandon(ends[0]);
   close(ends[1]);
   return 0;
 }
