@@ -345,7 +345,9 @@ TEST_F(Soak, HostileFilesStreamFloodStallAndGarbage) {
                    kProbeX + 80, kProbeY + 80),
         1);
     ASSERT_TRUE(feed.Write(whole.substr(0, sizeof(Command) + 30), kFeedWaitMs)) << State();
-    usleep(1500000);
+    // Shorter than the client's wait for the rest of an indication: the
+    // stream goes on once the rest has come.
+    usleep(800000);
     ASSERT_NO_FATAL_FAILURE(Repaints());
     ASSERT_TRUE(feed.Write(whole.substr(sizeof(Command) + 30), kFeedWaitMs)) << State();
     probe_pixel = RgbPixel(c.red, c.green, c.blue);
