@@ -5,6 +5,7 @@
 #include "base/Palette.h"
 #include "base/Zoom.h"
 #include "objects/DrawContext.h"
+#include "objects/PolygonFill.h"
 #include "objects/Segment.h"
 #include "objects/Targets.h"
 
@@ -24,10 +25,7 @@ void FilledPoly::Draw(float zoom, int dx, int dy) {
     scaled[i] = {ZoomShifted(points[i].x, zoom, dx), ZoomShifted(points[i].y, zoom, dy)};
   std::vector<XPoint> polygon = XPolygon(scaled);
   if (polygon.empty()) return;
-  ForEachTarget([&](Drawable target, GC gc) {
-    XFillPolygon(DrawDisplay, target, gc, polygon.data(), static_cast<int>(polygon.size()),
-                 Complex, CoordModeOrigin);
-  });
+  ForEachTarget([&](Drawable target, GC gc) { FillEvenOddPolygon(target, gc, polygon); });
 }
 
 void FilledPoly::DrawShape(int dx, int dy, float zoom) { DrawSegments(zoom, dx, dy, true); }

@@ -15,6 +15,7 @@
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/Pixels.h"
 #include "tests/harness/TestImages.h"
+#include "tests/harness/TextFonts.h"
 
 namespace {
 
@@ -215,6 +216,37 @@ TEST_F(ImageObjTest, FarOffBoxesDrawOnlyWhatIsOnThePage) {
   image.Draw(1.0f, 0, 0);
   target.Sync();
   EXPECT_EQ(target.Count(target.pixmap, 0, 0, 100, 50, RgbPixel(0, 255, 0)), 5000);
+}
+
+// Renderings of more bytes than one request carries: Xlib sends them in
+// parts, so no X error arrives and the picture shows in place.
+TEST_F(ImageObjTest, RenderingsLargerThanARequestShowInPlace) {
+  // 16000 x 600 at 4 bytes a pixel is far past the 16 MiB of a big request.
+  int w = 16000, h = 600;
+  ImageObj image(quad.c_str(), -7800, 0, -1, w, h, 1.0f);
+  ASSERT_NE(image.ximage, nullptr);
+  // Another file, rendered at first reading into a pixmap.
+  const std::string again = dir + "/again.ppm";
+  WritePpm(again, 2, 2, kQuad);
+  UsePixmaps = 1;
+  Pixmap picture = ImageCache.GetPixmap(target.display, target.window, again.c_str(), w, h);
+  UsePixmaps = 0;
+  ASSERT_NE(picture, 0u);
+  CountXErrors();  // after the renderings, which set a handler of their own
+  ImageObj copied(again.c_str(), picture, -7800, 0, w, h, 8, 1.0f);
+  for (ImageObj* shown : {&image, &copied}) {
+    target.Clear();
+    shown->Draw(1.0f, 0, 0);
+    target.Sync();
+    EXPECT_EQ(XErrorCount(), 0);
+    // The picture's middle, x 200, splits the target; its rows reach past it.
+    for (Drawable d : {static_cast<Drawable>(target.window), static_cast<Drawable>(target.pixmap)}) {
+      EXPECT_EQ(target.Count(d, 0, 0, 200, 300, RgbPixel(255, 255, 0)), 200 * 300);
+      EXPECT_EQ(target.Count(d, 200, 0, 440, 300, RgbPixel(0, 255, 0)), 440 * 300);
+      EXPECT_EQ(target.Count(d, 0, 300, 200, 180, RgbPixel(0, 0, 255)), 200 * 180);
+      EXPECT_EQ(target.Count(d, 200, 300, 440, 180, RgbPixel(0, 0, 0)), 440 * 180);
+    }
+  }
 }
 
 TEST_F(ImageObjTest, ShapeIsTheOutlineOfTheScaledBox) {

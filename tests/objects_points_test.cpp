@@ -2,8 +2,10 @@
 // tests, moving, state, elements, PostScript and records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,8 +17,10 @@
 #include "objects/FilledPoly.h"
 #include "objects/FreeHand.h"
 #include "objects/PolyLines.h"
+#include "objects/PolygonFill.h"
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/ShapeProbes.h"
+#include "tests/harness/TextFonts.h"
 
 namespace {
 
@@ -169,6 +173,91 @@ TEST_F(PointsDrawTest, FarOffPolygonsDoNotWrapOntoThePage) {
   wide.Draw(2.0f, 0, -50);  // y 50 to 150
   target.Sync();
   EXPECT_EQ(Green(target.pixmap, 0, 60, target.width, 80), target.width * 80);
+}
+
+// A polygon in parts fills what it fills in one request: a tangle of
+// crossing edges, on a GC with and without a clip of its own.
+TEST_F(PointsDrawTest, PolygonInPartsFillsTheSamePixels) {
+  std::mt19937 random(14);
+  std::uniform_int_distribution<int> across(-20, target.width + 20);
+  std::uniform_int_distribution<int> down(-20, target.height + 20);
+  std::vector<XPoint> tangle(1000);
+  for (XPoint& p : tangle)
+    p = {static_cast<short>(across(random)), static_cast<short>(down(random))};
+  XRectangle clip[2] = {{30, 20, 150, 100}, {200, 150, 120, 90}};
+  for (bool clipped : {false, true}) {
+    auto fill = [&](size_t most) {
+      target.Clear();
+      SetDrawColour(PixelTable[2]);
+      SetDrawFunction(GXcopy);
+      XSetFillRule(target.display, DrawPixmapGC, EvenOddRule);
+      if (clipped) XSetClipRectangles(target.display, DrawPixmapGC, 0, 0, clip, 2, Unsorted);
+      FillEvenOddPolygon(target.pixmap, DrawPixmapGC, tangle, most);
+      XSetClipMask(target.display, DrawPixmapGC, None);
+      target.Sync();
+      return target.AllPixels(target.pixmap);
+    };
+    const auto whole = fill(tangle.size());
+    ASSERT_GT(std::count(whole.begin(), whole.end(), PixelTable[2]), 1000);
+    for (size_t most : {3, 4, 17, 100, 999}) {
+      SCOPED_TRACE(std::string(clipped ? "clipped, " : "") + "parts of " + std::to_string(most));
+      EXPECT_TRUE(fill(most) == whole);
+    }
+  }
+}
+
+// More points than one request carries: the same pixels as the few points
+// of the same outline, handles on them all, and no X error.
+TEST_F(PointsDrawTest, PolygonsAndStrokesOfMillionsOfPointsDrawTheirShape) {
+  CountXErrors();
+  const int corners[5][2] = {{40, 30}, {300, 30}, {300, 250}, {40, 250}, {40, 30}};
+  // The box's outline with `perSide` points on each side from the top-left
+  // corner round, back to that corner when closed.
+  struct Outline {
+    XPoint* points;
+    int count;
+  };
+  auto outline = [&](int perSide, bool closed) {
+    const int count = 4 * perSide + (closed ? 1 : 0);
+    XPoint* points = new XPoint[count];
+    for (int i = 0; i < 4 * perSide; i++) {
+      const int* a = corners[i / perSide];
+      const int* b = corners[i / perSide + 1];
+      const int k = i % perSide;
+      points[i] = {static_cast<short>(a[0] + (b[0] - a[0]) * static_cast<long long>(k) / perSide),
+                   static_cast<short>(a[1] + (b[1] - a[1]) * static_cast<long long>(k) / perSide)};
+    }
+    if (closed) points[count - 1] = points[0];
+    return Outline{points, count};
+  };
+  auto drawn = [&](DrawObject& object) {
+    target.Clear();
+    object.Draw(1.0f, 0, 0);
+    target.Sync();
+    return std::make_pair(target.AllPixels(target.window), target.AllPixels(target.pixmap));
+  };
+  const int perSide = static_cast<int>(PolygonPointLimit(target.display) / 4) + 25000;
+  for (bool stroke : {false, true}) {
+    SCOPED_TRACE(stroke ? "freehand" : "filled polygon");
+    auto made = [&](Outline o) -> std::unique_ptr<DrawObject> {
+      if (stroke)
+        return std::make_unique<FreeHand>(40, 30, 260, 220, 2, 3, o.points, o.count, -1);
+      return std::make_unique<FilledPoly>(40, 30, 260, 220, 2, o.points, o.count, -1);
+    };
+    const std::unique_ptr<DrawObject> object = made(outline(perSide, stroke));
+    const auto many = drawn(*object);
+    EXPECT_EQ(XErrorCount(), 0);
+    if (stroke) EXPECT_GT(Green(target.pixmap, 0, 0, target.width, target.height), 4 * 200);
+    else EXPECT_EQ(Green(target.pixmap, 40, 30, 260, 220), 260 * 220);
+    EXPECT_TRUE(many == drawn(*made(outline(1, stroke))));
+    if (!stroke) continue;
+    // A handle on every point (the polygon's are the same code).
+    object->selection = 1;
+    object->DrawHandles(1.0f);
+    target.Sync();
+    EXPECT_EQ(XErrorCount(), 0);
+    EXPECT_GT(target.CountAll(target.pixmap, PixelTable[1]), 260 * 8);
+  }
 }
 
 TEST_F(PointsDrawTest, ShapeClosesOnlyThePolygon) {

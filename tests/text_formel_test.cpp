@@ -122,6 +122,21 @@ TEST_F(FormelTest, DrawsItsBarAndTextOnBothTargets) {
   EXPECT_EQ(target.CountAll(target.pixmap, blue), 0);
 }
 
+TEST_F(FormelTest, ARadicandLongerThanARequestDrawsAsItsVisibleStart) {
+  // The text and the overbar both reach far past the target either way.
+  auto source = [](size_t n) { return "\\sqrt{" + std::string(n, 'x') + "}"; };
+  Formel whole(10, 100, 0, 0, 4, source(size_t{1} << 20).c_str(), 20.0f, "Times-Roman", -1);
+  whole.Draw(1.0f, 0, 0);
+  target.Sync();
+  EXPECT_EQ(XErrorCount(), 0);
+  const auto drawn = target.AllPixels(target.pixmap);
+  target.Clear();
+  Formel start(10, 100, 0, 0, 4, source(300).c_str(), 20.0f, "Times-Roman", -1);
+  start.Draw(1.0f, 0, 0);
+  EXPECT_FALSE(Ink().Empty());
+  EXPECT_TRUE(drawn == target.AllPixels(target.pixmap));
+}
+
 TEST_F(FormelTest, HandlesSitTheSizeAboveTheScaledBaseline) {
   Formel f(60, 100, 0, 0, 4, "ab", 20.0f, "Times-Roman", -1);
   f.DrawHandles(1.0f);

@@ -14,6 +14,8 @@
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/TextTarget.h"
 #include "text/FontCache.h"
+#include "text/InkBounds.h"
+#include "text/TextDraw.h"
 #include "text/TextItem.h"
 
 namespace {
@@ -138,6 +140,115 @@ TEST_F(TextItemTest, FarOffLinesAreNotWrappedOntoThePage) {
     item->DrawShape(INT_MAX, INT_MAX, 3.0f);
   }
   EXPECT_TRUE(Ink().Empty());
+}
+
+// The sentence repeated to `length` characters, a line feed ending every
+// `line` characters when line is not 0.
+const std::string kSentence = "Pack my box with five dozen liquor jugs. ";
+std::string Repeated(size_t length, size_t line = 0) {
+  std::string text;
+  text.reserve(length);
+  while (text.size() < length) {
+    const size_t column = line ? text.size() % (line + 1) : 0;
+    if (line && column == line) text += '\n';
+    else text += kSentence[(line ? column : text.size()) % kSentence.size()];
+  }
+  return text;
+}
+
+// The first characters of every line: more than the target's width.
+std::string VisibleStart(const std::string& text) {
+  std::string start;
+  for (size_t begin = 0; begin <= text.size();) {
+    size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    if (begin) start += '\n';
+    start += text.substr(begin, std::min<size_t>(end - begin, 200));
+    begin = end + 1;
+  }
+  return start;
+}
+
+TEST_F(TextItemTest, LinesLongerThanARequestDrawAsTheirVisibleStart) {
+  struct Case {
+    const char* what;
+    size_t length, line;
+  } const cases[] = {{"one line of 1 Mi characters", size_t{1} << 20, 0},
+                     {"16 MiB in four lines", size_t{16} << 20, size_t{4} << 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = Repeated(c.length, c.line);
+    TextItem item(5, 30, 0, 0, 0, 0, text.c_str(), static_cast<int>(text.size()), 20.0f,
+                  "Times-Roman", -1, -1, 1.0f);
+    target.Clear();
+    item.Draw(1.0f, 0, 0);
+    target.Sync();
+    EXPECT_EQ(XErrorCount(), 0);
+    const auto window = target.AllPixels(target.window);
+    const auto pixmap = target.AllPixels(target.pixmap);
+
+    const std::string start = VisibleStart(text);
+    TextItem visible(5, 30, 0, 0, 0, 0, start.c_str(), static_cast<int>(start.size()), 20.0f,
+                     "Times-Roman", -1, -1, 1.0f);
+    target.Clear();
+    visible.Draw(1.0f, 0, 0);
+    EXPECT_FALSE(Ink().Empty());
+    EXPECT_TRUE(window == target.AllPixels(target.window));
+    EXPECT_TRUE(pixmap == target.AllPixels(target.pixmap));
+  }
+}
+
+TEST_F(TextItemTest, PiecesOfALineDrawWhereTheOneBeforeEnded) {
+  XFontStruct* font = Times(20.0f);
+  ASSERT_NE(font, nullptr);
+  const std::string text = Repeated(4000);  // wider than the coordinate range
+  SetDrawColour(PixelTable[0]);
+  SetDrawFunction(GXcopy);
+  SetDrawFont(font->fid);
+  // From the left of the range the visible part lies in a later piece.
+  for (long long x : {5LL, -30000LL}) {
+    target.Clear();
+    DrawTextPieces(font->fid, x, 40, text.data(), text.size(), text.size());
+    target.Sync();
+    const auto whole = target.AllPixels(target.pixmap);
+    for (size_t piece : {1, 7, 254, 255, 1000}) {
+      SCOPED_TRACE("x " + std::to_string(x) + ", pieces of " + std::to_string(piece));
+      target.Clear();
+      DrawTextPieces(font->fid, x, 40, text.data(), text.size(), piece);
+      target.Sync();
+      EXPECT_FALSE(Ink().Empty());
+      EXPECT_TRUE(whole == target.AllPixels(target.pixmap));
+    }
+  }
+}
+
+TEST_F(TextItemTest, LongLinesMeasureAsTheSumOfTheirPieces) {
+  XFontStruct* font = Times(20.0f);
+  ASSERT_NE(font, nullptr);
+  const long long sentence = XTextWidth(font, kSentence.data(), static_cast<int>(kSentence.size()));
+  const size_t copies = (size_t{1} << 20) / kSentence.size();
+  const std::string text = Repeated(copies * kSentence.size());
+  TextItem item(5, 30, 0, 0, 0, 0, text.c_str(), static_cast<int>(text.size()), 20.0f,
+                "Times-Roman", -1, -1, 1.0f);
+  EXPECT_EQ(item.textWidth, static_cast<long long>(copies) * sentence);
+  InkBounds ink;
+  ASSERT_TRUE(item.DrawnInk(1.0f, &ink, nullptr));
+  EXPECT_EQ(ink.x2, 5 + static_cast<long long>(copies) * sentence +
+                        std::max<long long>(0, font->max_bounds.rbearing));
+
+  // A line wider than an int reaches: the width is held to the int range,
+  // its ink is the exact sum.
+  XFontStruct* big = Times(200.0f);
+  ASSERT_NE(big, nullptr);
+  const long long w = XTextWidth(big, "W", 1);
+  ASSERT_GT(w, 0);
+  const std::string wide(static_cast<size_t>(INT_MAX / w + 2), 'W');
+  TextItem wideItem(0, 300, 0, 0, 0, 0, wide.c_str(), static_cast<int>(wide.size()), 200.0f,
+                    "Times-Roman", -1, -1, 1.0f);
+  EXPECT_EQ(wideItem.textWidth, INT_MAX);
+  ASSERT_TRUE(wideItem.DrawnInk(1.0f, &ink, nullptr));
+  EXPECT_EQ(ink.x2, static_cast<long long>(wide.size()) * w +
+                        std::max<long long>(0, big->max_bounds.rbearing));
 }
 
 TEST_F(TextItemTest, MadeWithoutTargetItIsMeasuredLater) {

@@ -53,8 +53,9 @@ void Char::Draw(float zoom, int dx, int dy) {
   SetDrawFunction(GXcopy);
   if (zoom == 1.0f || zoom == scale) {
     // At its own scale the offsets are not applied.
-    SetDrawFont(static_cast<Font>(xfont));
-    DrawTextLine(ZoomValue(x, scale), ZoomValue(y, scale), &character, 1);
+    const Font own = static_cast<Font>(xfont);
+    SetDrawFont(own);
+    DrawTextLine(own, ZoomValue(x, scale), ZoomValue(y, scale), &character, 1);
     return;
   }
   // Any other zoom: as a text item, the font for size x zoom at the zoomed
@@ -68,7 +69,7 @@ void Char::Draw(float zoom, int dx, int dy) {
   const Font zoomed = LoadFont(DrawDisplay, font.c_str(), size * zoom);
   if (!zoomed) return;
   SetDrawFont(zoomed);
-  DrawTextLine(left, base, &character, 1);
+  DrawTextLine(zoomed, left, base, &character, 1);
 }
 
 // As Draw chooses: the same font, the same place.

@@ -1,10 +1,10 @@
 #include "text/InkBounds.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "objects/DrawContext.h"
 #include "text/FontCache.h"
+#include "text/TextBlock.h"
 
 void InkBounds::Add(long long ax1, long long ay1, long long ax2, long long ay2) {
   if (ax2 <= ax1 || ay2 <= ay1) return;
@@ -30,8 +30,7 @@ bool InkBounds::AddLine(XFontStruct* font, long long x, long long baseline, cons
   // Every pen position lies between the origin and the line's width only
   // while no character has a negative advance.
   if (font->min_bounds.width < 0) return false;
-  const int count = static_cast<int>(std::min<size_t>(n, INT_MAX));
-  const long long width = XTextWidth(font, chars, count);
+  const long long width = TextLineWidth(font, chars, n);
   // A glyph reaches its lbearing before its origin and its rbearing past it.
   Add(x + std::min<long long>(0, font->min_bounds.lbearing), baseline - font->max_bounds.ascent,
       x + width + std::max<long long>(0, font->max_bounds.rbearing),

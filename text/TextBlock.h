@@ -20,7 +20,13 @@ void ForEachTextLine(const char* text, size_t length, Line line) {
   }
 }
 
-// The widest line of the text in the font (0 without font or text).
+// The width of one line of any length in the font. XTextWidth sums in an
+// int, so it is asked piece by piece, each piece short enough that its sum
+// cannot overflow, and the pieces are added in 64 bits.
+long long TextLineWidth(XFontStruct* info, const char* chars, size_t n);
+
+// The widest line of the text in the font (0 without font or text), held
+// to the int range.
 int TextBlockWidth(XFontStruct* info, const char* text);
 // The number of lines times the line height; a final line feed adds no
 // line, an empty text is one line.

@@ -48,6 +48,13 @@ BlockMeasures MeasureBlock(const char* font, float fontSize, const char* chars, 
   return m;
 }
 
+// Draws a placed line in the font that the GCs hold.
+auto LineDrawer(Font font) {
+  return [font](long long x, long long y, const char* chars, size_t n) {
+    DrawTextLine(font, x, y, chars, n);
+  };
+}
+
 }  // namespace
 
 void DeleteChain(TextItem* first) {
@@ -128,12 +135,12 @@ void TextItem::Draw(float zoom, int dx, int dy) {
     // Zoom 1.0 draws as the item's own scale does.
     if (!fontId) return;
     SetDrawFont(fontId);
-    ForEachPlacedLine(scale, true, dx, dy, DrawTextLine);
+    ForEachPlacedLine(scale, true, dx, dy, LineDrawer(fontId));
   } else if (Readable(size, zoom)) {
     zoomFontId = LoadFont(DrawDisplay, font.c_str(), size * zoom);
     if (!zoomFontId) return;
     SetDrawFont(zoomFontId);
-    ForEachPlacedLine(zoom, false, dx, dy, DrawTextLine);
+    ForEachPlacedLine(zoom, false, dx, dy, LineDrawer(zoomFontId));
   } else {
     DrawRectangle(UnreadableBox(zoom, dx, dy), true);
   }
@@ -177,7 +184,7 @@ bool TextItem::DrawnInk(float zoom, InkBounds* ink, const std::string* alike) {
                       ++k;
                       if (same == n) return;
                       const long long start =
-                          same ? XTextWidth(info, chars, static_cast<int>(same)) : 0;
+                          TextLineWidth(info, chars, same);
                       bounded = ink->AddLine(info, left + start, base, chars + same, n - same) &&
                                 bounded;
                     });
@@ -187,7 +194,7 @@ bool TextItem::DrawnInk(float zoom, InkBounds* ink, const std::string* alike) {
 void TextItem::DrawShape(int dx, int dy, float zoom) {
   if (length == 0 || !text || !fontId) return;
   SetDrawFont(fontId);
-  ForEachPlacedLine(zoom, true, dx, dy, DrawTextLine);
+  ForEachPlacedLine(zoom, true, dx, dy, LineDrawer(fontId));
 }
 
 void TextItem::Move(int dx, int dy) {

@@ -53,6 +53,10 @@ void DrawTarget::Clear() {
 
 unsigned long DrawTarget::At(Drawable d, int x, int y) const { return PixelAt(display, d, x, y); }
 
+std::vector<unsigned long> DrawTarget::AllPixels(Drawable d) const {
+  return AreaPixels(display, d, 0, 0, width, height);
+}
+
 int DrawTarget::Count(Drawable d, int x, int y, int w, int h, unsigned long pixel) const {
   return CountPixels(display, d, x, y, w, h, pixel);
 }

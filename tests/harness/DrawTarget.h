@@ -27,6 +27,8 @@ struct DrawTarget {
   unsigned long At(Drawable d, int x, int y) const;
   int Count(Drawable d, int x, int y, int w, int h, unsigned long pixel) const;
   int CountAll(Drawable d, unsigned long pixel) const { return Count(d, 0, 0, width, height, pixel); }
+  // Every pixel of the target, row by row.
+  std::vector<unsigned long> AllPixels(Drawable d) const;
 
   Display* display = nullptr;
   Window window = 0;

@@ -23,6 +23,18 @@ int CountPixels(Display* display, Drawable drawable, int x, int y, int w, int h,
   return count;
 }
 
+std::vector<unsigned long> AreaPixels(Display* display, Drawable drawable, int x, int y, int w,
+                                      int h) {
+  std::vector<unsigned long> pixels;
+  XImage* image = XGetImage(display, drawable, x, y, w, h, AllPlanes, ZPixmap);
+  if (!image) return pixels;
+  pixels.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int j = 0; j < h; j++)
+    for (int i = 0; i < w; i++) pixels.push_back(XGetPixel(image, i, j));
+  XDestroyImage(image);
+  return pixels;
+}
+
 unsigned long RgbPixel(int red, int green, int blue) {
   return (static_cast<unsigned long>(red) << 16) | (static_cast<unsigned long>(green) << 8) |
          static_cast<unsigned long>(blue);

@@ -3,12 +3,16 @@
 #include <X11/Xlib.h>
 
 #include <string>
+#include <vector>
 
 // The pixel at (x, y) of a window or pixmap.
 unsigned long PixelAt(Display* display, Drawable drawable, int x, int y);
 // How many pixels of the area have the given value.
 int CountPixels(Display* display, Drawable drawable, int x, int y, int w, int h,
                 unsigned long pixel);
+// Every pixel of the area, row by row (empty when it cannot be read).
+std::vector<unsigned long> AreaPixels(Display* display, Drawable drawable, int x, int y, int w,
+                                      int h);
 // The pixel that a TrueColor 24-bit visual gives 8-bit red, green, blue.
 unsigned long RgbPixel(int red, int green, int blue);
 
