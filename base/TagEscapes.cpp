@@ -1,5 +1,7 @@
 #include "base/TagEscapes.h"
 
+#include <cstring>
+
 namespace {
 
 bool IsAngle(char c) { return c == '<' || c == '>'; }
@@ -41,29 +43,29 @@ void WriteQuotedValue(FILE* out, const char* value) {
 // Inside the quotes: '""' is one '"'; a run of 2k + 1 backslashes before
 // '<' or '>' is k backslashes and the bracket. Nothing else changes, so a
 // value without '"', '<' and '>' reads as it stands, backslashes included.
-std::string UnquoteValue(const char* begin, const char* end) {
-  std::string value;
+char* UnquoteValue(const char* begin, const char* end, char* out) {
   for (const char* p = begin; p < end;) {
     if (*p == '"' && p + 1 < end && p[1] == '"') {
-      value += '"';
+      *out++ = '"';
       p += 2;
       continue;
     }
     size_t run = RunLength(p, end);
     if (run && p + run < end && IsAngle(p[run]) && run % 2 == 1) {
-      value.append(run / 2, '\\');
-      value += p[run];
+      char angle = p[run];
+      out = static_cast<char*>(memset(out, '\\', run / 2)) + run / 2;
+      *out++ = angle;
       p += run + 1;
       continue;
     }
     if (run) {
-      value.append(run, '\\');
+      out = static_cast<char*>(memmove(out, p, run)) + run;
       p += run;
       continue;
     }
-    value += *p++;
+    *out++ = *p++;
   }
-  return value;
+  return out;
 }
 
 const char* QuotedValueEnd(const char* begin, const char* end) {

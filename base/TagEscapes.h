@@ -14,8 +14,10 @@ void WriteTagContent(FILE* out, const std::string& text);
 // is, so a value without those three characters is written unchanged.
 void WriteQuotedValue(FILE* out, const char* value);
 
-// The text between the quotes of a quoted value, read back.
-std::string UnquoteValue(const char* begin, const char* end);
+// The text between the quotes of a quoted value, read back: written from
+// out on, which may be begin itself or lie before it, since the text read
+// back is never longer. Returns the end of what was written.
+char* UnquoteValue(const char* begin, const char* end, char* out);
 
 // Where a quoted value ends: at its closing quote or at a '>' that ends the
 // tag, else at end. begin is just after the opening quote.

@@ -3,7 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 #include <new>
 
 TagArena* TagArena::current = nullptr;
@@ -11,15 +11,10 @@ TagArena* TagArena::current = nullptr;
 namespace {
 
 // Large, and in huge pages where the system offers them: fresh small pages
-// cost a fault and a TLB miss each, more than the parse itself.
+// cost a fault and a TLB miss each, more than the parse itself. Only the
+// pages used become resident.
 constexpr size_t kBlockSize = size_t{4} << 20;
-constexpr size_t kAlign = 16;
-// Every block handed out starts with this much, which says where it came from.
-constexpr size_t kHeader = 16;
-constexpr uint32_t kFromHeap = 0x48656170;
-constexpr uint32_t kFromArena = 0x4172656e;
-
-size_t Rounded(size_t n) { return (n + kAlign - 1) & ~(kAlign - 1); }
+constexpr size_t kBlockHeader = 32;
 
 }  // namespace
 
@@ -33,37 +28,45 @@ TagArena::~TagArena() {
 
 TagArena::Block* TagArena::NewBlock(size_t atLeast) {
   size_t size = kBlockSize;
-  while (size < atLeast + Rounded(sizeof(Block))) size *= 2;
+  while (size < atLeast + kBlockHeader) {
+    if (size > SIZE_MAX / 2) throw std::bad_alloc();
+    size *= 2;
+  }
   void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) throw std::bad_alloc();
   madvise(memory, size, MADV_HUGEPAGE);
   Block* block = static_cast<Block*>(memory);
   block->next = blocks_;
   block->size = size;
-  block->used = Rounded(sizeof(Block));
+  block->used = kBlockHeader;
   blocks_ = block;
   return block;
 }
 
-void* TagArena::Take(size_t n) {
-  n = Rounded(n);
+void* TagArena::Take(size_t n, size_t align) {
+  if (n > SIZE_MAX / 4) throw std::bad_alloc();
   Block* block = blocks_;
-  if (!block || block->size - block->used < n) block = NewBlock(n);
-  void* p = reinterpret_cast<char*>(block) + block->used;
-  block->used += n;
-  return p;
+  size_t at = block ? (block->used + align - 1) & ~(align - 1) : 0;
+  bool fits = block && at <= block->size && block->size - at >= n;
+  // What the tree takes, its alignment included; a new block's header
+  // is the arena's own.
+  size_t taken = fits ? at - block->used + n : n;
+  if (taken > left_) throw std::bad_alloc();
+  if (!fits) {
+    // Blocks start page-aligned, and the header keeps any smaller
+    // alignment.
+    block = NewBlock(n + align);
+    at = (block->used + align - 1) & ~(align - 1);
+  }
+  left_ -= taken;
+  block->used = at + n;
+  return reinterpret_cast<char*>(block) + at;
 }
 
-void* TagAlloc(size_t n) {
-  TagArena* arena = TagArena::current;
-  void* block = arena ? arena->Take(n + kHeader) : std::malloc(n + kHeader);
-  if (!block) throw std::bad_alloc();
-  *static_cast<uint32_t*>(block) = arena ? kFromArena : kFromHeap;
-  return static_cast<char*>(block) + kHeader;
-}
-
-void TagFree(void* p) {
-  if (!p) return;
-  void* block = static_cast<char*>(p) - kHeader;
-  if (*static_cast<uint32_t*>(block) == kFromHeap) std::free(block);
+char* TagArena::Copy(const char* begin, const char* end) {
+  size_t n = static_cast<size_t>(end - begin);
+  char* copy = static_cast<char*>(Take(n + 1, 1));
+  if (n) memcpy(copy, begin, n);
+  copy[n] = '\0';
+  return copy;
 }

@@ -1,8 +1,10 @@
-// The memory of one tag tree: taken from the system in large blocks and
-// handed back whole when the tree goes, so that reading a large document
-// leaves no scattered free blocks resident behind it.
+// The memory of one tag tree: the file's text, the nodes and the texts that
+// do not fit in place, taken from the system in large blocks and handed
+// back whole when the tree goes, so that reading a large document leaves
+// nothing resident behind it.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 class TagArena {
  public:
@@ -11,9 +13,16 @@ class TagArena {
   TagArena(const TagArena&) = delete;
   TagArena& operator=(const TagArena&) = delete;
 
-  void* Take(size_t n);
+  // n bytes at the given alignment (a power of two), valid until the arena
+  // goes; throws std::bad_alloc when the system has no more.
+  void* Take(size_t n, size_t align = alignof(std::max_align_t));
+  // A NUL-terminated copy of [begin, end).
+  char* Copy(const char* begin, const char* end);
+  // From now on at most this many more bytes are taken; a Take beyond
+  // throws std::bad_alloc.
+  void SetLimit(size_t bytes) { left_ = bytes; }
 
-  // The arena that TagAlloc takes from; null: the ordinary heap.
+  // The arena that the tree's nodes are taken from while a file is parsed.
   static TagArena* current;
 
  private:
@@ -25,13 +34,8 @@ class TagArena {
   Block* NewBlock(size_t atLeast);
 
   Block* blocks_ = nullptr;  // the newest first
+  size_t left_ = SIZE_MAX;
 };
-
-// Memory of the tree's nodes, attributes and texts: from the current arena
-// when there is one, else from the heap. TagFree releases heap blocks and
-// leaves arena blocks to their arena.
-void* TagAlloc(size_t n);
-void TagFree(void* p);
 
 // Makes the arena current for as long as it lives.
 class UseTagArena {

@@ -1,10 +1,11 @@
 #include "document/TagFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,11 +29,11 @@ enum class ScanKind { kRoot, kElement, kClosing };
 // ends it, or the end of the data. A backslash steps over the character
 // after it; a few '<' are let through where a value or a text run holds
 // one.
-const char* ScanText(const char* begin, const char* end, ScanKind kind, const char* current) {
+char* ScanText(char* begin, char* end, ScanKind kind, const char* current) {
   bool inText = kind != ScanKind::kRoot && strcmp(current, "TEXT") == 0;
   bool afterEquals = kind == ScanKind::kElement ||
                      (kind == ScanKind::kClosing && strcmp(current, "CHAR") == 0);
-  const char* s = begin + 1;
+  char* s = begin + 1;
   while (s < end) {
     if (*s == '\\') {
       if (end - s < 2) return end;
@@ -58,22 +59,27 @@ const char* ScanText(const char* begin, const char* end, ScanKind kind, const ch
   return end;
 }
 
-// Reads a regular file whole. Anything else (a FIFO or a device named in a
-// document or a data unit) would block or never end, so it is unreadable.
-bool ReadRegularFile(const char* name, std::string* data) {
+void ReportTooLarge(const char* name) {
+  fprintf(stderr, "could not open %s: larger than %zu MiB\n", name, kMaxTagFileSize >> 20);
+}
+
+// Reads a regular file whole into the arena.
+// Anything else (a FIFO or a device named in a document or a data unit)
+// would block or never end, so it is unreadable.
+char* ReadRegularFile(const char* name, TagArena* arena, size_t* length) {
   struct stat info;
   if (stat(name, &info) != 0) {
     ReportUnreadable(name, errno);
-    return false;
+    return nullptr;
   }
   if (!S_ISREG(info.st_mode)) {
     ReportUnreadable(name, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-    return false;
+    return nullptr;
   }
   int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     ReportUnreadable(name, errno);
-    return false;
+    return nullptr;
   }
   int error = 0;
   off_t size = -1;
@@ -86,52 +92,83 @@ bool ReadRegularFile(const char* name, std::string* data) {
   if (!error && size == 0) {
     close(fd);
     fprintf(stderr, "file contains no data\n");
-    return false;
+    return nullptr;
   }
+  if (!error && static_cast<unsigned long long>(size) > kMaxTagFileSize) {
+    close(fd);
+    ReportTooLarge(name);
+    return nullptr;
+  }
+  char* data = nullptr;
   if (!error) {
     try {
-      data->resize(static_cast<size_t>(size));
-    } catch (const std::exception&) {
+      data = static_cast<char*>(arena->Take(static_cast<size_t>(size), 1));
+    } catch (const std::bad_alloc&) {
       error = ENOMEM;
     }
   }
-  if (!error && ReadFull(fd, &(*data)[0], data->size(), &error) < data->size() && !error)
+  *length = static_cast<size_t>(size);
+  if (!error && ReadFull(fd, data, *length, &error) < *length && !error)
     error = EIO;  // the file shrank while it was read
   close(fd);
   if (error) {
     ReportUnreadable(name, error);
-    data->clear();
-    return false;
+    return nullptr;
   }
-  return true;
+  return data;
 }
 
 }  // namespace
+
+bool TagFileWithinLimit(const char* path) {
+  struct stat info;
+  if (!path || stat(path, &info) != 0 || static_cast<unsigned long long>(info.st_size) <= kMaxTagFileSize)
+    return true;
+  ReportTooLarge(path);
+  return false;
+}
 
 TagFile::TagFile(const char* path) : fileName(CopyString(path ? path : "")) { Parse(); }
 
 TagFile::TagFile(const char* name, const char* data, size_t size)
     : fileName(CopyString(name ? name : "")) {
-  std::string copy(data, size);
-  if (size) ParseData(&copy[0], size);
+  if (!size) return;
+  arena_.reset(new TagArena);
+  char* copy = static_cast<char*>(arena_->Take(size, 1));
+  memcpy(copy, data, size);
+  ParseData(copy, size);
 }
 
 void TagFile::Parse() {
-  std::string data;
-  if (!ReadRegularFile(fileName, &data)) return;
-  ParseData(&data[0], data.size());
+  std::unique_ptr<TagArena> arena(new TagArena);
+  size_t size = 0;
+  char* data = ReadRegularFile(fileName, arena.get(), &size);
+  if (!data) return;
+  arena_ = std::move(arena);
+  ParseData(data, size);
 }
 
 void TagFile::ParseData(char* data, size_t size) {
-  if (!arena_) arena_.reset(new TagArena);
+  arena_->SetLimit(size > (SIZE_MAX - kTreeSlack) / kTreeFactor ? SIZE_MAX
+                                                                 : kTreeFactor * size + kTreeSlack);
+  try {
+    ParseTree(data, size);
+  } catch (const std::bad_alloc&) {
+    root = nullptr;
+    arena_.reset();
+    fprintf(stderr, "could not open %s: too many elements for its size\n", fileName);
+  }
+}
+
+void TagFile::ParseTree(char* data, size_t size) {
   UseTagArena use(arena_.get());
-  const char* end = data + size;
+  char* end = data + size;
   for (char* p = data; p < end; ++p)
     if (*p == '\0') *p = ' ';
-  const char* at = static_cast<const char*>(memchr(data, '<', size));
+  char* at = static_cast<char*>(memchr(data, '<', size));
   if (!at) return;
 
-  const char* stop = ScanText(at, end, ScanKind::kRoot, "");
+  char* stop = ScanText(at, end, ScanKind::kRoot, "");
   root = new TagNode(at, static_cast<size_t>(stop - at));
   TagNode* current = root;
   at = stop;
@@ -151,7 +188,7 @@ void TagFile::ParseData(char* data, size_t size) {
         }
       }
       stop = ScanText(at, end, ScanKind::kClosing, current->name);
-      current->CheckClose(std::string(at, stop).c_str());
+      current->CheckClose(at, static_cast<size_t>(stop - at));
       current->closed = 1;
     } else {
       stop = ScanText(at, end, ScanKind::kElement, current->name);
@@ -176,32 +213,8 @@ void TagFile::ParseData(char* data, size_t size) {
   }
 }
 
-TagFile::~TagFile() {
-  free(fileName);
-  TagNode* node = root;
-  if (!node) return;
-  while (node->next) node = node->next;
-  // Without recursion, so that deep nesting cannot exhaust the stack.
-  for (;;) {
-    if (node->firstChild) {
-      node = node->firstChild;
-      while (node->next) node = node->next;
-    } else if (node->prev) {
-      TagNode* prev = node->prev;
-      prev->next = nullptr;
-      delete node;
-      node = prev;
-    } else if (node->parent) {
-      TagNode* parent = node->parent;
-      parent->firstChild = nullptr;
-      delete node;
-      node = parent;
-    } else {
-      delete node;
-      return;
-    }
-  }
-}
+// The arena takes the nodes with it, whatever the nesting.
+TagFile::~TagFile() { free(fileName); }
 
 void ReadTagFile(const char* path, void (*read)(void* context, TagNode* root, const char* directory),
                  void* context) {

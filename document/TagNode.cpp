@@ -1,7 +1,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
+#include <climits>
+#include <new>
 
 #include "base/TagEscapes.h"
 #include "document/TagArena.h"
@@ -9,12 +10,16 @@
 
 namespace {
 
-char* CopyRange(const char* begin, const char* end) {
-  size_t n = static_cast<size_t>(end - begin);
-  char* copy = static_cast<char*>(TagAlloc(n + 1));
-  if (n) memcpy(copy, begin, n);
-  copy[n] = '\0';
-  return copy;
+// A string of the tree: [begin, end) terminated in place when the byte at
+// end is still the element's, else copied into the arena. A string that
+// ends at the element's end has no byte of its own left there: the next
+// tag starts at it.
+char* Terminated(char* begin, char* end, const char* elementEnd) {
+  if (end < elementEnd) {
+    *end = '\0';
+    return begin;
+  }
+  return TagArena::current->Copy(begin, end);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\n'; }
@@ -35,16 +40,17 @@ bool Quoted(const char* begin, const char* end) {
 // A quoted value without its quotes, its escapes read (TagEscapes.h): a
 // doubled '"' is one, and an odd run of backslashes before '<' or '>' marks
 // the bracket. Values without '"', '<' and '>' read exactly as they stand.
-char* Unquoted(const char* begin, const char* end) {
-  std::string value = UnquoteValue(begin + 1, end - 1);
-  return CopyRange(value.data(), value.data() + value.size());
+// Read in place: the value read is at least two bytes shorter.
+char* Unquoted(char* begin, char* end) {
+  *UnquoteValue(begin + 1, end - 1, begin) = '\0';
+  return begin;
 }
 
 // Content: one newline after the start tag is skipped by the caller; every
 // backslash is dropped and the character after it kept; a final newline is
-// dropped.
-char* Unescape(const char* begin, const char* end) {
-  std::string text;
+// dropped. Read in place, since it never grows.
+char* Unescape(char* begin, char* end) {
+  char* out = begin;
   bool escaped = false;
   for (const char* p = begin; p < end; ++p) {
     escaped = false;
@@ -52,44 +58,45 @@ char* Unescape(const char* begin, const char* end) {
       if (++p == end) break;
       escaped = true;
     }
-    text += *p;
+    *out++ = *p;
   }
-  if (!text.empty() && text.back() == '\n' && !escaped) text.pop_back();
-  return CopyRange(text.data(), text.data() + text.size());
+  if (out > begin && out[-1] == '\n' && !escaped) --out;
+  return Terminated(begin, out, end);
 }
 
 }  // namespace
 
-TagNode::TagNode(const char* text) : TagNode(text, strlen(text)) {}
-
-TagNode::TagNode(const char* text, size_t length) {
-  const char* p = text;
-  const char* end = text + length;
+// The strings are cut out of the text only once it has been read to its
+// end: the bytes that end them are still looked at while it is read.
+TagNode::TagNode(char* text, size_t length) {
+  char* p = text;
+  char* end = text + length;
   if (p < end && *p == '<') ++p;
 
-  const char* nameEnd = p;
+  char* nameEnd = p;
   while (nameEnd < end && *nameEnd != ' ' && *nameEnd != '>') ++nameEnd;
-  name = CopyRange(p, nameEnd);
+  char* nameBegin = p;
   p = nameEnd;
   if (p < end && *p == ' ') ++p;
 
-  const char* keyBegin = p;
-  const char* s = p;
+  char* keyBegin = p;
+  char* s = p;
   while (s < end && *s != '=' && *s != '>') ++s;
   TagAttribute** link = &attributes;
   // s is at the '=' that ends the key [keyBegin, s), or at the tag's end.
-  while (s < end && *s == '=') {
-    const char* keyEnd = s;
+  bool more = s < end && *s == '=';
+  while (more) {
+    char* keyEnd = s;
     bool quoting = IsQuotingKey(keyBegin, keyEnd);
-    const char* valueBegin = s + 1;
+    char* valueBegin = s + 1;
     s = valueBegin;
     // 'a==b' gives '=b'; 'char=> x=1' gives '>'.
     if (s < end && (*s == '=' || (*s == '>' && s + 1 < end && s[1] == ' '))) ++s;
-    const char* firstBlank = nullptr;
-    const char* lastBlank = nullptr;
+    char* firstBlank = nullptr;
+    char* lastBlank = nullptr;
     while (s < end && *s != '=' && *s != '>') {
       if (quoting && *s == '"') {
-        s = QuotedValueEnd(s + 1, end);
+        s = const_cast<char*>(QuotedValueEnd(s + 1, end));
         if (s == end || *s == '>') break;
         ++s;
         continue;
@@ -100,64 +107,52 @@ TagNode::TagNode(const char* text, size_t length) {
       }
       ++s;
     }
+    more = s < end && *s == '=';
 
     TagAttribute* attribute = new TagAttribute;
-    attribute->name = CopyRange(keyBegin, keyEnd);
     *link = attribute;
     link = &attribute->next;
+    *keyEnd = '\0';
+    attribute->name = keyBegin;
 
-    if (s < end && *s == '=') {
+    if (more) {
       // Another attribute follows: the value ends at the first blank and the
       // next key starts after the last one; words between are lost. Without
       // any blank ('a=1b=2') the value runs up to the '=' and the next key
       // is empty.
-      const char* valueEnd = firstBlank ? firstBlank : s;
+      char* valueEnd = firstBlank ? firstBlank : s;
       keyBegin = firstBlank ? lastBlank + 1 : s;
-      attribute->value = quoting && Quoted(valueBegin, valueEnd)
-                             ? Unquoted(valueBegin, valueEnd)
-                             : CopyRange(valueBegin, valueEnd);
+      attribute->value = quoting && Quoted(valueBegin, valueEnd) ? Unquoted(valueBegin, valueEnd)
+                                                                 : Terminated(valueBegin, valueEnd, end);
     } else {
       // The last attribute: its value runs up to the '>', blanks included.
-      const char* valueEnd = s;
-      static const char blank[] = " ";
+      char* valueEnd = s;
       if (quoting && Quoted(valueBegin, valueEnd) && valueEnd - valueBegin > 2) {
         attribute->value = Unquoted(valueBegin, valueEnd);
       } else {
         if (quoting && Quoted(valueBegin, valueEnd)) valueBegin = valueEnd;
-        if (valueBegin == valueEnd) {
-          valueBegin = blank;
-          valueEnd = blank + 1;
-        }
-        attribute->value = CopyRange(valueBegin, valueEnd);
+        static const char blank[] = " ";
+        attribute->value = valueBegin == valueEnd ? TagArena::current->Copy(blank, blank + 1)
+                                                  : Terminated(valueBegin, valueEnd, end);
       }
     }
   }
 
   // s is at the '>' that ends the start tag, or at the end of the text.
   if (s < end) {
-    const char* rest = s + 1;
+    char* rest = s + 1;
     if (rest < end && *rest == '\n') ++rest;
     if (rest < end) content = Unescape(rest, end);
   }
+  name = Terminated(nameBegin, nameEnd, end);
 }
 
-void* TagNode::operator new(size_t n) { return TagAlloc(n); }
-void TagNode::operator delete(void* p) { TagFree(p); }
-void* TagAttribute::operator new(size_t n) { return TagAlloc(n); }
-void TagAttribute::operator delete(void* p) { TagFree(p); }
-
-TagNode::~TagNode() {
-  TagFree(name);
-  TagFree(content);
-  TagAttribute* attribute = attributes;
-  while (attribute) {
-    TagAttribute* next = attribute->next;
-    TagFree(attribute->name);
-    TagFree(attribute->value);
-    delete attribute;
-    attribute = next;
-  }
+void* TagNode::operator new(size_t n) { return TagArena::current->Take(n, alignof(TagNode)); }
+void TagNode::operator delete(void*) {}
+void* TagAttribute::operator new(size_t n) {
+  return TagArena::current->Take(n, alignof(TagAttribute));
 }
+void TagAttribute::operator delete(void*) {}
 
 const char* TagNode::GetAttribute(const char* key) const {
   if (!key) return nullptr;
@@ -166,17 +161,20 @@ const char* TagNode::GetAttribute(const char* key) const {
   return nullptr;
 }
 
-void TagNode::CheckClose(const char* text) const {
+void TagNode::CheckClose(const char* text) const { CheckClose(text, text ? strlen(text) : 0); }
+
+void TagNode::CheckClose(const char* text, size_t length) const {
   const char* p = text ? text : "";
-  if (*p == '<') ++p;
+  const char* end = p + length;
+  if (p < end && *p == '<') ++p;
   else printf("FEHLER1\n");
-  if (*p == '/') ++p;
+  if (p < end && *p == '/') ++p;
   else printf("FEHLER2\n");
-  const char* end = p;
-  while (*end && *end != ' ' && *end != '>') ++end;
-  std::string closing(p, end);
-  if (closing != name) {
-    printf("%s %s\n", closing.c_str(), name);
+  const char* nameEnd = p;
+  while (nameEnd < end && *nameEnd != ' ' && *nameEnd != '>') ++nameEnd;
+  size_t n = static_cast<size_t>(nameEnd - p);
+  if (strlen(name) != n || memcmp(p, name, n) != 0) {
+    printf("%.*s %s\n", static_cast<int>(n < INT_MAX ? n : INT_MAX), p, name);
     printf("FEHLER3\n");
   }
 }

@@ -19,10 +19,6 @@ constexpr size_t kMaxChildCharacters = 2003;
 constexpr const char* kDefaultFont = "Times-Roman";
 constexpr float kDefaultSize = 10.0f;
 
-int Length(const std::string& text) {
-  return static_cast<int>(std::min<size_t>(text.size(), INT_MAX));
-}
-
 // The older form: one child per character, with its row; a higher row
 // starts a new line.
 std::string ChildCharacters(const TagNode* element) {
@@ -42,13 +38,17 @@ std::string ChildCharacters(const TagNode* element) {
   return text;
 }
 
-// The element's content, else the characters of its children; false when
-// it has neither.
-bool ElementText(const TagNode* element, std::string* text) {
-  if (element->content) *text = element->content;
-  else if (element->firstChild) *text = ChildCharacters(element);
-  else return false;
-  return true;
+// The element's content, else the characters of its children (kept in
+// spare); null when it has neither. The content is used where it stands in
+// the tree: a text may be as large as the file.
+const char* ElementText(const TagNode* element, std::string* spare, int* length) {
+  const char* text = element->content;
+  if (!text && element->firstChild) {
+    *spare = ChildCharacters(element);
+    text = spare->c_str();
+  }
+  if (text) *length = static_cast<int>(std::min<size_t>(strlen(text), INT_MAX));
+  return text;
 }
 
 const char* FontOf(const ElementReading& e) {
@@ -63,15 +63,17 @@ DrawObject* ReadItemText(const ElementReading& e) {
   TextItem* first = nullptr;
   TextItem* last = nullptr;
   for (const TagNode* child = e.element->firstChild; child; child = child->next) {
-    std::string text;
-    if (!ElementText(child, &text)) {
+    std::string spare;
+    int length = 0;
+    const char* text = ElementText(child, &spare, &length);
+    if (!text) {
       DeleteChain(first);
       return nullptr;
     }
     const char* font = child->GetAttribute("font");
     TextItem* item = new TextItem(x, y, IntAttribute(child, "offx", 0), IntAttribute(child, "offy", 0),
                                   IntAttribute(child, "line", 0), IntAttribute(child, "ccolor", 0),
-                                  text.c_str(), Length(text),
+                                  text, length,
                                   FloatAttribute(child, "size", kDefaultSize),
                                   font ? font : kDefaultFont, -1, -1, 1.0f);
     item->prev = last;
@@ -88,10 +90,12 @@ DrawObject* ReadItemText(const ElementReading& e) {
 // text itself.
 DrawObject* ReadText(const ElementReading& e, const char*) {
   if (!e.Text("font")) return ReadItemText(e);
-  std::string text;
-  if (!ElementText(e.element, &text)) return nullptr;
+  std::string spare;
+  int length = 0;
+  const char* text = ElementText(e.element, &spare, &length);
+  if (!text) return nullptr;
   int colour = e.Text("fcolor") ? e.Int("fcolor") : e.Int("ccolor");
-  return e.Placed(new Text(e.Int("x"), e.TextY(), 0, 0, colour, text.c_str(), Length(text),
+  return e.Placed(new Text(e.Int("x"), e.TextY(), 0, 0, colour, text, length,
                            e.Float("size", kDefaultSize), 0, FontOf(e), -1, 1.0f));
 }
 

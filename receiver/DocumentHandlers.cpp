@@ -75,7 +75,7 @@ void Insert(const char* name) {
 }  // namespace
 
 void LoadDocument(const char* name) {
-  if (!ReadableUnitFile(name)) return;
+  if (!ReadableDocumentFile(name)) return;
   // Undoing must never reach an object or a layer of the old document, and
   // nothing else does: it goes with all it holds, deleted objects too.
   std::vector<DrawObject*> deleted;
@@ -104,7 +104,7 @@ void LoadDocument(const char* name) {
 }
 
 void InsertDocumentPages(const char* name, int) {
-  if (!ReadableUnitFile(name)) return;
+  if (!ReadableDocumentFile(name)) return;
   TheHeldUnits.Begin();
   Insert(name);
   TheHeldUnits.Finish(DispatchMessage);
@@ -112,7 +112,7 @@ void InsertDocumentPages(const char* name, int) {
 
 void LoadOverlayFile(const char* name, int o) {
   TavoPage* page = TheDocument ? TheDocument->CurrentPage() : nullptr;
-  if (!page || !ReadableUnitFile(name)) return;
+  if (!page || !ReadableDocumentFile(name)) return;
   if (!page->overlays) page->overlays = new TavoOverlayList;
   TavoOverlay* overlay = new TavoOverlay(name, 1);
   page->overlays->Append(overlay);

@@ -1,7 +1,7 @@
 // Whole documents named by data units: replacing the document (kind 1) and
 // inserting the pages of a file after the current page (kind 2); and the
-// loading of an overlay page from a file. A name that cannot be read is
-// ignored.
+// loading of an overlay page from a file. A name that cannot be read, or a
+// file too large to read as a document, is ignored and changes nothing.
 #pragma once
 
 class TavoPageList;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "document/TagFile.h"
+
 namespace {
 
 // What the name leads to, symbolic links followed, lies in the working
@@ -40,4 +42,8 @@ bool ReadableUnitFile(const char* name) {
   struct stat info;
   return InsideWorkingDirectory(name) && ResolvesInside(name) && stat(name, &info) == 0 &&
          S_ISREG(info.st_mode) && access(name, R_OK) == 0;
+}
+
+bool ReadableDocumentFile(const char* name) {
+  return ReadableUnitFile(name) && TagFileWithinLimit(name);
 }

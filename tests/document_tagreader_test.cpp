@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include "document/TagFile.h"
 #include "document/TagValues.h"
 #include "tests/harness/Child.h"
+#include "tests/harness/TagText.h"
 
 namespace {
 
@@ -166,7 +168,8 @@ TEST(TagReader, MismatchedMissingAndStrayClosingTags) {
 }
 
 TEST(TagReader, CheckCloseDiagnostics) {
-  TagNode node("<Q>");
+  std::unique_ptr<TagFile> file = ParseTags("<Q>");
+  const TagNode& node = *file->root;
   struct Case {
     const char* text;
     const char* out;
@@ -182,7 +185,8 @@ TEST(TagReader, CheckCloseDiagnostics) {
 }
 
 TEST(TagReader, GetAttributeIsExactAndFirstWins) {
-  TagNode node("<A x=1 X=2 x=3>");
+  std::unique_ptr<TagFile> file = ParseTags("<A x=1 X=2 x=3>");
+  const TagNode& node = *file->root;
   EXPECT_STREQ(node.GetAttribute("x"), "1");
   EXPECT_STREQ(node.GetAttribute("X"), "2");
   EXPECT_EQ(node.GetAttribute("y"), nullptr);
@@ -212,6 +216,29 @@ TEST(TagReader, DeepAndWideTreesAreReadAndFreedWithoutRecursion) {
   EXPECT_EQ(n, 100000);
 }
 
+// The tree may take kTreeFactor times its text: the smallest elements that
+// documents hold are read, a text of bare '<' (an element per byte) is
+// refused.
+TEST(TagReader, ATreeOfTinyElementsIsRefused) {
+  std::string points = "<FREEHAND count=100000>\n";
+  for (int i = 0; i < 100000; ++i) points += "<pt x=0 y=0></pt>\n";
+  points += "</FREEHAND>\n";
+  TagFile read("mem", points.data(), points.size());
+  ASSERT_NE(read.root, nullptr);
+  int n = 0;
+  for (const TagNode* c = read.root->firstChild; c; c = c->next) ++n;
+  EXPECT_EQ(n, 100000);
+
+  std::string brackets(size_t{2} << 20, '<');
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  TagFile refused("mem", brackets.data(), brackets.size());
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "could not open mem: too many elements for its size\n");
+  EXPECT_EQ(refused.root, nullptr);
+}
+
 class TagFileOnDisk : public ::testing::Test {
  protected:
   void SetUp() override { dir = MakeTempDir("tagfile"); }
@@ -232,6 +259,10 @@ TEST_F(TagFileOnDisk, UnreadableFilesGiveNoRoot) {
   WriteFile(empty, "");
   std::string fifo = dir + "/fifo.wb";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Sparse: the size is refused before anything is read.
+  std::string huge = dir + "/huge.wb";
+  WriteFile(huge, "<DOC>\n</DOC>\n");
+  ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(kMaxTagFileSize) + 1), 0);
   struct Case {
     std::string path;
     std::string err;
@@ -242,6 +273,7 @@ TEST_F(TagFileOnDisk, UnreadableFilesGiveNoRoot) {
       // A FIFO must not block the program: it is not a regular file.
       {fifo, "can't read File: Invalid argument\ncould not open " + fifo + "\n"},
       {"/dev/zero", "can't read File: Invalid argument\ncould not open /dev/zero\n"},
+      {huge, "could not open " + huge + ": larger than 256 MiB\n"},
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();
@@ -249,6 +281,20 @@ TEST_F(TagFileOnDisk, UnreadableFilesGiveNoRoot) {
     EXPECT_EQ(file.root, nullptr) << c.path;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
   }
+}
+
+TEST_F(TagFileOnDisk, TheSizeLimitIsCheckedBeforeReading) {
+  std::string path = dir + "/doc.wb";
+  WriteFile(path, "<DOC>\n</DOC>\n");
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kMaxTagFileSize)), 0);
+  EXPECT_TRUE(TagFileWithinLimit(path.c_str()));
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kMaxTagFileSize) + 1), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(TagFileWithinLimit(path.c_str()));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "could not open " + path + ": larger than 256 MiB\n");
+  // What cannot be looked at is left to the reader to report.
+  EXPECT_TRUE(TagFileWithinLimit((dir + "/missing").c_str()));
 }
 
 TEST_F(TagFileOnDisk, ReadTagFileHandsOverRootAndDirectory) {
@@ -319,7 +365,8 @@ TEST(TagValues, NumbersStopAtTheFirstForeignCharacter) {
   };
   for (const FloatCase& c : floats) EXPECT_EQ(TagFloat(c.value), c.f) << c.value;
 
-  TagNode node("<A size=12.5 count=3>");
+  std::unique_ptr<TagFile> file = ParseTags("<A size=12.5 count=3>");
+  const TagNode& node = *file->root;
   EXPECT_EQ(IntAttribute(&node, "count", 9), 3);
   EXPECT_EQ(IntAttribute(&node, "missing", 9), 9);
   EXPECT_EQ(FloatAttribute(&node, "size", 10.0f), 12.5f);

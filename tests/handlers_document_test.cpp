@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "document/TagFile.h"
 #include "document/TavoOverlay.h"
 #include "document/TavoOverlayList.h"
 #include "document/Template.h"
@@ -108,6 +109,34 @@ TEST_F(DocumentUnits, NamesThatCannotOrMustNotBeReadAreIgnored) {
   SendUnit(FileUnit(KIND_DOCUMENT, "near.wb"));
   EXPECT_EQ(TheDocument->Count(), 1);
   EXPECT_STREQ(TheDocument->CurrentPage()->name, "S");
+}
+
+// A sparse file one byte over the limit, a readable document at its start:
+// each unit that names it says so in one line and leaves the document as
+// it was.
+TEST_F(DocumentUnits, AFileOverTheSizeLimitChangesNothing) {
+  SendUnit(FileUnit(KIND_DOCUMENT, "three.wb"));
+  TavoPageList* before = TheDocument;
+  WriteFile("huge.wb", "<DOC>\n" + Page("H", kRect) + "</DOC>\n");
+  ASSERT_EQ(truncate("huge.wb", static_cast<off_t>(kMaxTagFileSize) + 1), 0);
+  const std::string line = "could not open huge.wb: larger than 256 MiB\n";
+  testing::internal::CaptureStderr();
+  SendUnit(FileUnit(KIND_DOCUMENT, "huge.wb"));
+  SendUnit(FileUnit(KIND_PAGES, "huge.wb"));
+  LoadOverlayFile("huge.wb", 4);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), line + line + line);
+  EXPECT_EQ(TheDocument, before);
+  EXPECT_EQ(PageNumbers(), (Numbers{0, 1, 2}));
+  EXPECT_EQ(TheDocument->Current(), 0);
+  EXPECT_EQ(LayerNumbers(2), (Numbers{0, 1}));
+  EXPECT_EQ(TheDocument->CurrentPage()->overlays, nullptr);
+
+  // At the limit itself the file is read.
+  ASSERT_EQ(truncate("huge.wb", static_cast<off_t>(kMaxTagFileSize)), 0);
+  SendUnit(FileUnit(KIND_DOCUMENT, "huge.wb"));
+  ASSERT_EQ(TheDocument->Count(), 1);
+  EXPECT_STREQ(TheDocument->CurrentPage()->name, "H");
+  unlink("huge.wb");
 }
 
 TEST_F(DocumentUnits, InsertedPagesFollowTheCurrentPage) {

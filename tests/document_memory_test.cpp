@@ -1,0 +1,229 @@
+// The memory that reading a large document takes: at its peak and what it
+// keeps afterwards, each measured in a child process of its own against the
+// same objects built directly; and the limit of a tree of tiny elements.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/DisplayList.h"
+#include "document/TagFile.h"
+#include "document/TavoPage.h"
+#include "document/TavoPageList.h"
+#include "objects/FilledRect.h"
+#include "objects/FreeHand.h"
+#include "objects/Line.h"
+#include "tests/harness/Child.h"
+#include "text/Text.h"
+
+namespace {
+
+constexpr long kMiB = 1 << 20;
+
+// Bytes of a "Vm...:" line of /proc/self/status.
+long StatusBytes(const char* key) {
+  FILE* status = fopen("/proc/self/status", "r");
+  if (!status) return -1;
+  char line[256];
+  long kB = -1;
+  size_t n = strlen(key);
+  while (fgets(line, sizeof line, status))
+    if (strncmp(line, key, n) == 0 && line[n] == ':') kB = atol(line + n + 1);
+  fclose(status);
+  return kB < 0 ? -1 : kB * 1024;
+}
+
+// Forgets the peak so far: VmHWM starts again from the present VmRSS.
+void ResetPeak() {
+  int fd = open("/proc/self/clear_refs", O_WRONLY);
+  if (fd < 0) return;
+  ssize_t written = write(fd, "5", 1);
+  (void)written;  // failing, the peak stays the parent's and the bounds fail loudly
+  close(fd);
+}
+
+struct Memory {
+  long peak = -1;  // VmHWM above VmRSS before
+  long kept = -1;  // VmRSS after above VmRSS before
+  long count = -1;
+};
+
+// Runs work in a child process from a fresh peak and measures it there.
+Memory InChild(const std::function<long()>& work) {
+  int pipes[2];
+  if (pipe(pipes) != 0) return {};
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(pipes[0]);
+    ResetPeak();
+    long before = StatusBytes("VmRSS");
+    Memory m;
+    m.count = work();
+    m.peak = StatusBytes("VmHWM") - before;
+    m.kept = StatusBytes("VmRSS") - before;
+    ssize_t written = write(pipes[1], &m, sizeof m);
+    _exit(written == sizeof m ? 0 : 1);
+  }
+  close(pipes[1]);
+  Memory m;
+  if (pid < 0 || read(pipes[0], &m, sizeof m) != sizeof m) m = {};
+  close(pipes[0]);
+  int status = 0;
+  if (pid > 0) waitpid(pid, &status, 0);
+  return m;
+}
+
+long ObjectCount(const TavoPageList& document) {
+  long n = 0;
+  for (int i = 0; i < document.Count(); ++i) n += document.Page(i)->displayList->Count();
+  return n;
+}
+
+long FileSize(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
+}
+
+// A document of many small objects of the kinds with the most attributes
+// and children per byte: rectangles, lines and freehand strokes.
+void BuildMany(TavoPageList* document, int pages, int perPage) {
+  for (int p = 0; p < pages; ++p) {
+    TavoPage* page = p == 0 ? document->Page(0) : new TavoPage;
+    if (p > 0) document->Append(page);
+    for (int i = 0; i < perPage; ++i) {
+      int x = i % 1280, y = (i / 1280) % 1024;
+      DrawObject* object;
+      switch (i % 3) {
+        case 0:
+          object = new FilledRect(x, y, 10, 12, i % 24, -1);
+          break;
+        case 1:
+          object = new Line(x, y, 30, -40, 1, i % 24, 2, 1, 0, 0, -1, 0, 0);
+          break;
+        default: {
+          XPoint points[8];
+          for (int k = 0; k < 8; ++k) points[k] = {static_cast<short>(x + k), static_cast<short>(y + 2 * k)};
+          object = new FreeHand(x, y, 8, 16, i % 24, 1, points, 8, -1);
+        }
+      }
+      page->AddObject(page->CurrentLayer(), object);
+    }
+  }
+}
+
+// One text of one line of the given length, with characters that the file
+// escapes.
+void BuildHugeText(TavoPageList* document, size_t length) {
+  std::string text(length, 'a');
+  for (size_t i = 0; i < length; i += 97) text[i] = i % 2 ? '<' : '\\';
+  TavoPage* page = document->Page(0);
+  page->AddObject(page->CurrentLayer(), new Text(10, 20, 0, 0, 3, text.c_str(),
+                                                 static_cast<int>(length), 12.0f, 0,
+                                                 "Times-Roman", -1, 1.0f));
+}
+
+class DocumentMemory : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = MakeTempDir("memory"); }
+  void TearDown() override {
+    for (const std::string& path : written) unlink(path.c_str());
+  }
+
+  // Builds the document directly in a child, measures what its objects
+  // take and writes it to the file; then reads the file in another child.
+  void Measure(const std::string& name, const std::function<void(TavoPageList*)>& build) {
+    std::string path = dir + "/" + name;
+    written.push_back(path);
+    built = InChild([&] {
+      TavoPageList* document = new TavoPageList;
+      build(document);
+      long count = ObjectCount(*document);
+      FILE* out = fopen(path.c_str(), "w");
+      if (!out) return -1L;
+      document->Write(out);
+      fclose(out);
+      return count;
+    });
+    fileSize = FileSize(path);
+    read = InChild([&] {
+      TavoPageList* document = new TavoPageList(path.c_str());
+      document->Load(path.c_str());
+      return ObjectCount(*document);
+    });
+    fprintf(stderr, "%s: file %.1f MiB, objects %.1f MiB, read peak %.1f MiB, kept %.1f MiB\n",
+            name.c_str(), fileSize / double(kMiB), built.kept / double(kMiB),
+            read.peak / double(kMiB), read.kept / double(kMiB));
+  }
+
+  std::string dir;
+  std::vector<std::string> written;
+  Memory built, read;
+  long fileSize = -1;
+};
+
+// Sanitizers add shadow memory and quarantine to every allocation.
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVO_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVO_SANITIZED 1
+#endif
+#endif
+
+bool Sanitized() {
+#ifdef TAVO_SANITIZED
+  return true;
+#else
+  return false;
+#endif
+}
+
+// The peak of a read is the file's text and its tree besides the objects
+// built; the tree is handed back whole, so what stays is the objects.
+TEST_F(DocumentMemory, ManyObjectsTakeTheFileAndItsTreeBesidesTheObjects) {
+  if (Sanitized()) GTEST_SKIP() << "memory figures mean nothing under the sanitizers";
+  Measure("many.wb", [](TavoPageList* d) { BuildMany(d, 8, 60000); });
+  ASSERT_GT(built.count, 0);
+  ASSERT_GT(fileSize, 50 * kMiB);
+  EXPECT_EQ(read.count, built.count);
+  EXPECT_LE(read.peak, 5 * fileSize + built.kept * 11 / 10 + 16 * kMiB);
+  EXPECT_LE(read.kept, built.kept * 11 / 10 + 8 * kMiB);
+}
+
+// A text as large as the file is taken from the tree where it stands.
+TEST_F(DocumentMemory, AHugeTextIsNotCopiedOnTheWay) {
+  if (Sanitized()) GTEST_SKIP() << "memory figures mean nothing under the sanitizers";
+  Measure("text.wb", [](TavoPageList* d) { BuildHugeText(d, 48 * kMiB); });
+  ASSERT_GT(built.count, 0);
+  EXPECT_EQ(read.count, built.count);
+  EXPECT_LE(read.peak, fileSize * 5 / 4 + built.kept * 11 / 10 + 16 * kMiB);
+  EXPECT_LE(read.kept, built.kept * 11 / 10 + 8 * kMiB);
+}
+
+// A file of bare '<' would make an element of every byte: its tree stops at
+// its limit and the file is refused.
+TEST_F(DocumentMemory, ATreeOfTinyElementsStopsAtItsLimit) {
+  if (Sanitized()) GTEST_SKIP() << "memory figures mean nothing under the sanitizers";
+  std::string path = dir + "/brackets.wb";
+  written.push_back(path);
+  WriteFile(path, std::string(8 * kMiB, '<'));
+  read = InChild([&] {
+    fclose(stdout);  // the reader's diagnostics
+    TagFile file(path.c_str());
+    return file.root ? 1L : 0L;
+  });
+  fprintf(stderr, "brackets.wb: file 8.0 MiB, read peak %.1f MiB\n", read.peak / double(kMiB));
+  EXPECT_EQ(read.count, 0);
+  EXPECT_LE(read.peak, static_cast<long>(kTreeFactor + 1) * 8 * kMiB + 16 * kMiB);
+}
+
+}  // namespace
