@@ -57,8 +57,8 @@ struct ProbeColour {
   int index, red, green, blue;
 };
 // Each probe differs from the one before, so a frozen window cannot pass.
-const ProbeColour kProbeColours[] = {{1, 255, 0, 0}, {2, 0, 255, 0}, {4, 0, 0, 0xd4},
-                                     {6, 0, 255, 255}};
+const ProbeColour kProbeColours[] = {
+    {1, 255, 0, 0}, {2, 0, 255, 0}, {4, 0, 0, 0xd4}, {6, 0, 255, 255}};
 const unsigned long kMagenta = RgbPixel(255, 0, 255);
 
 float Fx(int px) { return static_cast<float>(px) / 1280.0f; }
@@ -141,10 +141,11 @@ class Soak : public ::testing::Test {
     ASSERT_FALSE(soak.dir.empty()) << "the soak directory could not be made";
     log = soak.dir + "/krt.log";
     std::string leaks = TAVO_SOURCE_DIR "/tests/data/soak-leaks.supp";
-    ASSERT_TRUE(StartTavo(tavo, soak.dir, {group, std::to_string(port), "1"},
-                          {"KRT_LOG=" + log, "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0",
-                           "LSAN_OPTIONS=suppressions=" + leaks + ":print_suppressions=0",
-                           "UBSAN_OPTIONS=print_stacktrace=1"}));
+    ASSERT_TRUE(
+        StartTavo(tavo, soak.dir, {group, std::to_string(port), "1"},
+                  {"KRT_LOG=" + log, "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0",
+                   "LSAN_OPTIONS=suppressions=" + leaks + ":print_suppressions=0",
+                   "UBSAN_OPTIONS=print_stacktrace=1"}));
     ASSERT_TRUE(WaitForDaemonLog(log, "joined", 30000)) << State();
     int daemon_port = 0;
     for (const std::string& line : DaemonLogLines(log))
@@ -218,10 +219,10 @@ class Soak : public ::testing::Test {
   // Loads the documents, images and fonts that the later units use, so
   // that what the libraries open once for good is open before the count.
   void WarmUp() {
-    ASSERT_NO_FATAL_FAILURE(FeedAll({FileUnit(1, "small.wb"), ImageUnit(0, 60000, "ok.png"),
-                                  TextRun(0, 60001), Character(0, 60001, 'o', 0),
-                                  Character(0, 60001, 'k', 1), Formula(0, 60002, "\\frac{a}{b}"),
-                                  FileUnit(1, "pages.wb")}));
+    ASSERT_NO_FATAL_FAILURE(
+        FeedAll({FileUnit(1, "small.wb"), ImageUnit(0, 60000, "ok.png"), TextRun(0, 60001),
+                 Character(0, 60001, 'o', 0), Character(0, 60001, 'k', 1),
+                 Formula(0, 60002, "\\frac{a}{b}"), FileUnit(1, "pages.wb")}));
     ParkPointer();
     ASSERT_NO_FATAL_FAILURE(Probe(kProbePage, 60000));
     start_descriptors = OpenDescriptors(tavo.pid());
@@ -269,7 +270,11 @@ class Soak : public ::testing::Test {
     std::string report = SanitizerReport(tavo.Stderr());
     EXPECT_EQ(report, "");
     // The whole of it beside the test, for what the report leaves out.
-    if (!report.empty()) WriteFile(std::string("soak-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".stderr", tavo.Stderr());
+    if (report.empty()) return;
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+      if (c == '/') c = '-';
+    WriteFile("soak-" + name + ".stderr", tavo.Stderr());
   }
 
   Display* display = nullptr;
@@ -286,11 +291,11 @@ class Soak : public ::testing::Test {
 
 struct HostileCase {
   const char* what;
-  std::vector<UnitBytes> units;
   int probe_page;
   // A page point that what lies outside the directory would paint magenta;
   // x is -1 when there is none.
   int x, y;
+  std::vector<UnitBytes> units;
 };
 
 TEST_F(Soak, HostileFilesStreamFloodStallAndGarbage) {
@@ -300,22 +305,19 @@ TEST_F(Soak, HostileFilesStreamFloodStallAndGarbage) {
     ASSERT_NO_FATAL_FAILURE(WarmUp());
   }
   const HostileCase cases[] = {
-      {"a FIFO named as document, pages and image",
-       {FileUnit(1, "fifo.wb"), FileUnit(2, "fifo.wb"), ImageUnit(kProbePage, 61000, "fifo.png")},
-       kProbePage, -1, 0},
-      {"a symlink out of the directory named as document",
-       {FileUnit(1, "small.wb"), FileUnit(1, "escape.wb"), FileUnit(2, "escape.wb")},
-       0, 250, 200},
-      {"a symlink out of the directory named as image",
-       {GoTo(0), ImageUnit(0, 61001, "escape.png")}, 0, 200, 700},
-      {"a truncated image", {ImageUnit(kProbePage, 61002, "cut.png")}, kProbePage, -1, 0},
-      {"a decompression bomb", {ImageUnit(kProbePage, 61003, "bomb.png")}, kProbePage, -1, 0},
-      {"an image header of 100000 x 100000 pixels",
-       {ImageUnit(kProbePage, 61004, "huge.png")}, kProbePage, -1, 0},
-      {"a document of one 1-MiB text line", {FileUnit(1, "long.wb"), GoTo(0)}, kProbePage, -1, 0},
-      {"an empty, a broken and a directory document",
-       {FileUnit(1, "empty.wb"), FileUnit(1, "broken.wb"), FileUnit(2, "dir.wb")}, kProbePage, -1,
-       0},
+      {"a FIFO named as document, pages and image", kProbePage, -1, 0,
+       {FileUnit(1, "fifo.wb"), FileUnit(2, "fifo.wb"), ImageUnit(kProbePage, 61000, "fifo.png")}},
+      {"a symlink out of the directory named as document", 0, 250, 200,
+       {FileUnit(1, "small.wb"), FileUnit(1, "escape.wb"), FileUnit(2, "escape.wb")}},
+      {"a symlink out of the directory named as image", 0, 200, 700,
+       {GoTo(0), ImageUnit(0, 61001, "escape.png")}},
+      {"a truncated image", kProbePage, -1, 0, {ImageUnit(kProbePage, 61002, "cut.png")}},
+      {"a decompression bomb", kProbePage, -1, 0, {ImageUnit(kProbePage, 61003, "bomb.png")}},
+      {"an image header of 100000 x 100000 pixels", kProbePage, -1, 0,
+       {ImageUnit(kProbePage, 61004, "huge.png")}},
+      {"a document of one 1-MiB text line", kProbePage, -1, 0, {FileUnit(1, "long.wb"), GoTo(0)}},
+      {"an empty, a broken and a directory document", kProbePage, -1, 0,
+       {FileUnit(1, "empty.wb"), FileUnit(1, "broken.wb"), FileUnit(2, "dir.wb")}},
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(std::string("hostile file: ") + c.what);
@@ -328,7 +330,7 @@ TEST_F(Soak, HostileFilesStreamFloodStallAndGarbage) {
   }
   {
     SCOPED_TRACE("the seeded stream with telepointer datagrams");
-    ASSERT_NO_FATAL_FAILURE(Stream(kSeed, StreamUnits(20000)));
+    ASSERT_NO_FATAL_FAILURE(Stream(kSeed, StreamUnits(30000)));
   }
   {
     SCOPED_TRACE("a telepointer flood");
@@ -340,10 +342,10 @@ TEST_F(Soak, HostileFilesStreamFloodStallAndGarbage) {
   {
     SCOPED_TRACE("a stall in the middle of an indication");
     const ProbeColour& c = kProbeColours[probes % 4];
-    std::string whole = IndicationBytes(
-        FilledRect(kProbePage, 50000 + probes++, c.index, kProbeX - 80, kProbeY - 80,
-                   kProbeX + 80, kProbeY + 80),
-        1);
+    std::string whole =
+        IndicationBytes(FilledRect(kProbePage, 50000 + probes++, c.index, kProbeX - 80,
+                                   kProbeY - 80, kProbeX + 80, kProbeY + 80),
+                        1);
     ASSERT_TRUE(feed.Write(whole.substr(0, sizeof(Command) + 30), kFeedWaitMs)) << State();
     // Shorter than the client's wait for the rest of an indication: the
     // stream goes on once the rest has come.
@@ -381,7 +383,7 @@ TEST_P(SoakDaemonLost, WindowAndQuitGoOn) {
   {
     SCOPED_TRACE("start-up and a short stream");
     ASSERT_NO_FATAL_FAILURE(WarmUp());
-    ASSERT_NO_FATAL_FAILURE(Stream(kSeed + 10, StreamUnits(20000) / 20));
+    ASSERT_NO_FATAL_FAILURE(Stream(kSeed + 10, StreamUnits(30000) / 30));
     ASSERT_NO_FATAL_FAILURE(Probe());
   }
   {

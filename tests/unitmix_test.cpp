@@ -1,12 +1,13 @@
 // The soak stream: the seed alone decides it, it reaches every kind and
 // code, and it holds both units as the encoders write them and mutated ones.
+#include "tools/unitmix/UnitMix.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "tools/unitmix/SoakFiles.h"
-#include "tools/unitmix/UnitMix.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ TEST(UnitMix, EveryKindAndCodeComesWholeAndMutated) {
     seen.insert(KindAndCode(unit));
   }
   for (int expected : UnitMix::KindsAndCodes())
-    EXPECT_EQ(seen.count(expected), 1u) << "kind " << expected / 1000 << " code " << expected % 1000;
+    EXPECT_EQ(seen.count(expected), 1u)
+        << "kind " << expected / 1000 << " code " << expected % 1000;
   // Mutations make kinds and codes that do not exist, and cut units short.
   EXPECT_EQ(seen.count(-1), 1u);
   EXPECT_GT(seen.size(), UnitMix::KindsAndCodes().size() + 1);

@@ -53,8 +53,8 @@ std::vector<pid_t> ZombieChildren(pid_t pid) {
 }
 
 std::string SanitizerReport(const std::string& text) {
-  for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
-                           "SUMMARY: ", "WARNING: AddressSanitizer"}) {
+  for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                           "runtime error:", "SUMMARY: ", "WARNING: AddressSanitizer"}) {
     size_t at = text.find(mark);
     if (at == std::string::npos) continue;
     size_t start = text.rfind('\n', at);

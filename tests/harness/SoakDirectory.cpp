@@ -64,8 +64,9 @@ SoakDirectory MakeSoakDirectory(const std::string& tag) {
 
   if (mkfifo(in("fifo.wb").c_str(), 0644) != 0 || mkfifo(in("fifo.png").c_str(), 0644) != 0)
     return soak;
-  WriteFile(outside + "/escape.wb",
-            Document(Page("<FILLEDRECT x=100 y=100 width=300 height=200 fcolor=5></FILLEDRECT>\n")));
+  WriteFile(
+      outside + "/escape.wb",
+      Document(Page("<FILLEDRECT x=100 y=100 width=300 height=200 fcolor=5></FILLEDRECT>\n")));
   if (!WriteImageAs(outside + "/escape.png", "PNG", 64, 64, Solid(64, 64, 255, 0, 255)))
     return soak;
   if (symlink((outside + "/escape.wb").c_str(), in("escape.wb").c_str()) != 0 ||

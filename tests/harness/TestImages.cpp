@@ -112,7 +112,8 @@ std::string ZeroPng(int width, int height, int rows) {
   std::string header;
   PutBigEndian(&header, static_cast<uint32_t>(width));
   PutBigEndian(&header, static_cast<uint32_t>(height));
-  header += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, deflate, no filter, no interlace
+  // 1 bit, grey, deflate, no filter, no interlace.
+  header += std::string("\x01\x00\x00\x00\x00", 5);
   uint64_t row_bytes = 1 + (static_cast<uint64_t>(width) + 7) / 8;
   uint64_t kept = static_cast<uint64_t>(rows < height ? rows : height);
   return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) +

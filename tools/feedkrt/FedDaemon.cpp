@@ -61,7 +61,8 @@ int FedDaemon::Run() {
     if (ready < 0 && errno == EINTR) continue;
     // Ends on a stop signal, or when it cannot wait.
     if (ready < 0 || fds[0].revents) {
-      Log(ready < 0 ? std::string("poll failed") : "signal " + std::to_string(TakeStopSignal(stop_fd)));
+      Log(ready < 0 ? std::string("poll failed")
+                    : "signal " + std::to_string(TakeStopSignal(stop_fd)));
       break;
     }
     if (fds[1].revents & POLLIN) AcceptClient();

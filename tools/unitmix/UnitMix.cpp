@@ -6,14 +6,19 @@
 
 namespace {
 
-const char* const kFonts[] = {"Times-Roman", "Helvetica", "Courier-Bold", "Symbol",
-                              "Times-BoldItalic", "NoSuchFont", ""};
-const char* const kFormulas[] = {"a^2+b^2=c^2", "\\frac{a}{b}", "\\sqrt[3]{\\sqrt{x}}",
-                                 "\\int_{a}^{b} \\sum_{i}^{n} x_{i}^{2}", "\\lim_{n} \\alpha \\pm",
-                                 "^{^{^{^{z}}}}{}^{]{", "\\foo a/*b |x| \\sqrt  {x}", ""};
+const char* const kFonts[] = {
+    "Times-Roman", "Helvetica", "Courier-Bold", "Symbol", "Times-BoldItalic", "NoSuchFont", ""};
+const char* const kFormulas[] = {"a^2+b^2=c^2",
+                                 "\\frac{a}{b}",
+                                 "\\sqrt[3]{\\sqrt{x}}",
+                                 "\\int_{a}^{b} \\sum_{i}^{n} x_{i}^{2}",
+                                 "\\lim_{n} \\alpha \\pm",
+                                 "^{^{^{^{z}}}}{}^{]{",
+                                 "\\foo a/*b |x| \\sqrt  {x}",
+                                 ""};
 // Names that must never be read, whatever is in the directory.
-const char* const kForbiddenNames[] = {"", "../outside.wb", "/etc/passwd", "a/../../b",
-                                       "missing.wb", ".", "./", "dir/"};
+const char* const kForbiddenNames[] = {
+    "", "../outside.wb", "/etc/passwd", "a/../../b", "missing.wb", ".", "./", "dir/"};
 
 // Values that break careless arithmetic: limits, signs, sizes around the
 // buffers, and the float patterns NaN, infinities and huge values.
@@ -99,8 +104,12 @@ void UnitMix::QueueObject() {
   auto points = [this](DataUnit& unit) {
     unit.Float(36, Fraction()).Float(40, Fraction()).Float(44, Fraction()).Float(48, Fraction());
   };
-  auto width = [this]() { return random_.Chance(95) ? random_.Between(0, 12) : random_.Between(-5, 400); };
-  auto style = [this]() { return random_.Chance(95) ? random_.Between(0, 5) : random_.Between(-3, 9); };
+  auto width = [this]() {
+    return random_.Chance(95) ? random_.Between(0, 12) : random_.Between(-5, 400);
+  };
+  auto style = [this]() {
+    return random_.Chance(95) ? random_.Between(0, 5) : random_.Between(-3, 9);
+  };
   DataUnit unit(0);
   switch (code) {
     case 1:
@@ -178,19 +187,23 @@ void UnitMix::QueueText() {
   int chars = random_.Between(0, 10);
   for (int i = 0; i < chars; ++i) {
     DataUnit c = Header(52, 13, n, 13, page);
-    c.Byte(44, static_cast<uint8_t>(random_.Chance(90) ? random_.Between(32, 126) : random_.Pick(256)));
+    c.Byte(44,
+           static_cast<uint8_t>(random_.Chance(90) ? random_.Between(32, 126) : random_.Pick(256)));
     c.Word(48, random_.Chance(90) ? i : random_.Between(-5, 5000));
     queued_.push_back(c.bytes());
   }
 }
 
 DataUnit UnitMix::Change() {
-  static const int kCodes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 23, 99, 0, 10, 50};
+  static const int kCodes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9, 11, 12,
+                               13, 14, 15, 16, 17, 18, 23, 99, 0, 10, 50};
   int code = kCodes[random_.Pick(22)];
   int n = Number(), page = Page();
   switch (code) {
     case 3:
-      return Header(52, 13, n, 3, page).Float(36, random_.Real(-0.2f, 0.2f)).Float(40, random_.Real(-0.2f, 0.2f));
+      return Header(52, 13, n, 3, page)
+          .Float(36, random_.Real(-0.2f, 0.2f))
+          .Float(40, random_.Real(-0.2f, 0.2f));
     case 5:
       return Header(52, 13, n, 5, page).Word(36, random_.Between(-2, 40));
     case 6:
@@ -205,7 +218,9 @@ DataUnit UnitMix::Change() {
     case 12:
       return Header(52, 13, n, code, page).Word(36, Colour());
     case 13:
-      return Header(52, 13, n, 13, page).Byte(44, static_cast<uint8_t>(random_.Between(32, 126))).Word(48, random_.Between(0, 40));
+      return Header(52, 13, n, 13, page)
+          .Byte(44, static_cast<uint8_t>(random_.Between(32, 126)))
+          .Word(48, random_.Between(0, 40));
     case 14: {
       std::string tail = Text(random_.Chance(90) ? 40 : 4000);
       return Header(48 + tail.size() + 1, 13, n, 14, page)
@@ -283,12 +298,14 @@ UnitBytes UnitMix::Mutate(UnitBytes bytes) {
       }
       case 2:  // flipped bytes
         for (int j = random_.Between(1, 8); j > 0 && !bytes.empty(); --j)
-          bytes[random_.Pick(static_cast<uint32_t>(bytes.size()))] ^= static_cast<uint8_t>(1 + random_.Pick(255));
+          bytes[random_.Pick(static_cast<uint32_t>(bytes.size()))] ^=
+              static_cast<uint8_t>(1 + random_.Pick(255));
         break;
       case 3:
       case 4: {  // an extreme value in a field that is read
         size_t offset = kFieldOffsets[random_.Pick(sizeof kFieldOffsets / sizeof *kFieldOffsets)];
-        if (random_.Chance(20) && bytes.size() >= 4) offset = random_.Pick(static_cast<uint32_t>(bytes.size() - 3));
+        if (random_.Chance(20) && bytes.size() >= 4)
+          offset = random_.Pick(static_cast<uint32_t>(bytes.size() - 3));
         if (offset + 4 > bytes.size()) break;
         uint32_t v = kExtremeWords[random_.Pick(sizeof kExtremeWords / sizeof *kExtremeWords)];
         for (int b = 0; b < 4; ++b) bytes[offset + b] = static_cast<uint8_t>(v >> (24 - 8 * b));
@@ -296,7 +313,9 @@ UnitBytes UnitMix::Mutate(UnitBytes bytes) {
       }
       case 5:  // a string field, and all after it, without a NUL
         if (bytes.size() > 24) {
-          size_t from = random_.Chance(50) ? 24 : 36 + random_.Pick(static_cast<uint32_t>(bytes.size() > 36 ? bytes.size() - 36 : 1));
+          size_t from = random_.Chance(50) ? 24
+                                           : 36 + random_.Pick(static_cast<uint32_t>(
+                                                      bytes.size() > 36 ? bytes.size() - 36 : 1));
           for (size_t j = from; j < bytes.size(); ++j) bytes[j] = 'A';
         }
         break;
