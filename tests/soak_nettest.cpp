@@ -143,7 +143,7 @@ class Soak : public ::testing::Test {
     std::string leaks = TAVO_SOURCE_DIR "/tests/data/soak-leaks.supp";
     ASSERT_TRUE(
         StartTavo(tavo, soak.dir, {group, std::to_string(port), "1"},
-                  {"KRT_LOG=" + log, "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0",
+                  {"KRT_LOG=" + log, "ASAN_OPTIONS=detect_leaks=1",
                    "LSAN_OPTIONS=suppressions=" + leaks + ":print_suppressions=0",
                    "UBSAN_OPTIONS=print_stacktrace=1"}));
     ASSERT_TRUE(WaitForDaemonLog(log, "joined", 30000)) << State();
