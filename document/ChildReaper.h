@@ -1,8 +1,8 @@
-// Reaps the application children that have ended, from a SIGCHLD handler,
-// so that none of them is left a zombie however many a sender starts. Only
-// the children it watches are waited for: other children of the program
-// (the transport daemon) are left to their owners. Once a child is reaped,
-// its id may belong to another program: its owner must not signal it again.
+// Reaps the children that have ended (applications, the transport daemon),
+// from a SIGCHLD handler, so that none of them is left a zombie however
+// many a sender starts. Only the children it watches are waited for. Once a
+// child is reaped, its id may belong to another program: its owner must not
+// signal it again.
 #pragma once
 #include <signal.h>
 #include <sys/types.h>

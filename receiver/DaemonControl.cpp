@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "document/ChildReaper.h"
 #include "krt/KRT.h"
 #include "receiver/AppShell.h"
 #include "receiver/Globals.h"
@@ -15,6 +16,10 @@
 pid_t DaemonPid = kNoDaemon;
 
 namespace {
+
+// A daemon that ends before the receiver (killed, or crashed) is reaped at
+// once rather than left a zombie; its id is then never signalled again.
+WatchedChild daemon_child;
 
 bool IsRegularFile(const std::string& path) {
   struct stat info;
@@ -78,18 +83,25 @@ pid_t StartKRT(int* port) {
   }
 
   std::fflush(nullptr);  // the child must not write our buffered output again
-  pid_t pid = fork();
-  if (pid < 0) return kNoDaemon;
-  if (pid == 0) {
-    signal(SIGINT, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    execl(program.c_str(), "krt", "-p", port_text.c_str(), static_cast<char*>(nullptr));
-    static const char message[] = "call to krt failed\n";
-    ssize_t ignored = write(2, message, sizeof message - 1);
-    (void)ignored;
-    _exit(0);
+  pid_t pid;
+  {
+    ChildReaper::Hold hold;  // watched before it can end
+    pid = fork();
+    if (pid < 0) return kNoDaemon;
+    if (pid == 0) {
+      signal(SIGINT, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      execl(program.c_str(), "krt", "-p", port_text.c_str(), static_cast<char*>(nullptr));
+      static const char message[] = "call to krt failed\n";
+      ssize_t ignored = write(2, message, sizeof message - 1);
+      (void)ignored;
+      _exit(0);
+    }
+    daemon_child.pid = pid;
+    daemon_child.ended = 0;
+    ChildReaper::Watch(&daemon_child);
   }
   sleep(3);  // time for the daemon to make its socket
   return pid;
@@ -97,7 +109,15 @@ pid_t StartKRT(int* port) {
 
 int StopKRT(pid_t pid) {
   if (pid <= 0) return 0;
+  if (pid == daemon_child.pid && DaemonEnded(nullptr)) return 0;
   int result = kill(pid, SIGINT);
   if (result != 0) std::fprintf(stderr, "StopKRT() : could not stop krt\n");
   return result;
+}
+
+bool DaemonEnded(int* status) {
+  ChildReaper::ReapEnded();
+  if (!daemon_child.ended) return false;
+  if (status) *status = daemon_child.status;
+  return true;
 }

@@ -17,8 +17,12 @@ extern pid_t DaemonPid;
 // when the user gave up or no process could be made.
 pid_t StartKRT(int* port);
 // Sends SIGINT to the daemon; the result of the signal call. Never signals
-// anything for kNoDaemon (or any id below 1).
+// anything for kNoDaemon (or any id below 1), nor a daemon that has ended:
+// that one was reaped when it ended, and its id may be another's by now.
 int StopKRT(pid_t pid);
+// Whether the daemon last started has ended (and was reaped); its wait
+// status then goes to *status.
+bool DaemonEnded(int* status);
 
 // Puts the directory in front of PATH (nothing for null).
 void AddToPath(const char* directory);

@@ -1,8 +1,10 @@
 #include "receiver/DocumentHandlers.h"
 
+#include <utility>
 #include <vector>
 
 #include "document/DisplayList.h"
+#include "document/DocumentRelease.h"
 #include "document/TavoOverlay.h"
 #include "document/TavoOverlayList.h"
 #include "document/TavoPage.h"
@@ -63,6 +65,10 @@ void Insert(const char* name) {
     NumberOverlays(page);
   }
   doc->SetCurrent(start + 1);
+  // The reader gives up the pages that moved; what it holds besides (its
+  // placeholder page, when the file had none) goes with it.
+  for (TavoPage* page : pages) read->Delete(read->Find(page));
+  ReleaseDocument(read);
   RedrawPage(doc->CurrentPage());
 }
 
@@ -70,9 +76,13 @@ void Insert(const char* name) {
 
 void LoadDocument(const char* name) {
   if (!ReadableDocumentFile(name)) return;
-  // Undoing must never reach an object or a layer of the old document.
+  // Undoing must never reach an object or a layer of the old document, and
+  // nothing else does: it goes with all it holds, deleted objects too.
+  std::vector<DrawObject*> deleted;
+  for (DeletedEntry* entry = TheDeletedList.head; entry; entry = entry->next)
+    deleted.push_back(entry->object);
   TheDeletedList.Clear();
-  delete TheDocument;
+  ReleaseDocument(TheDocument, std::move(deleted));
   TheDocument = new TavoPageList(name);
   ShowZoomPercent(ZoomField, 100);
   TheDocument->Load(name);

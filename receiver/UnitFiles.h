@@ -5,7 +5,8 @@
 
 // A relative name without ".." components.
 bool InsideWorkingDirectory(const char* name);
-// Such a name of a regular file that can be read.
+// Such a name of a regular file that can be read, and that no symbolic
+// link leads out of the working directory.
 bool ReadableUnitFile(const char* name);
 // Such a file that is small enough to be read as a document; says so on
 // standard error when it is not.

@@ -116,7 +116,7 @@ TEST_F(DaemonSearch, StartSkipsTakenPortsAndGivesTheChildACleanSignalState) {
   ASSERT_TRUE(WaitForFile("started", 5000));
   EXPECT_EQ(ReadFile("started"),
             "-p 7002\nSigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
-  waitpid(pid, nullptr, 0);
+  for (int waited = 0; !DaemonEnded(nullptr) && waited < 5000; waited += 20) usleep(20000);
   unlink("/tmp/krt_7000");
   unlink("/tmp/krt_7001");
 }
@@ -127,10 +127,15 @@ TEST_F(DaemonSearch, AProgramThatCannotRunEndsTheChildWithAMessage) {
   testing::internal::CaptureStderr();
   pid_t pid = StartKRT(&port);
   ASSERT_GT(pid, 0);
+  // Reaped as it ended, not left a zombie; and never signalled again.
   int status = -1;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  for (int waited = 0; !DaemonEnded(&status) && waited < 5000; waited += 20) usleep(20000);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "call to krt failed\n");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), -1) << "no zombie is left to wait for";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(StopKRT(pid), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 // Runs StopKRT(0) and StopKRT(kNoDaemon) as the first process of a process

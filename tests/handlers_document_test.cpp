@@ -89,9 +89,14 @@ TEST_F(DocumentUnits, NamesThatCannotOrMustNotBeReadAreIgnored) {
   mkfifo("pipe", 0644);
   mkdir("sub", 0755);
   WriteFile("sub/one.wb", "<DOC>\n" + Page("S") + "</DOC>\n");
+  // Symbolic links in the directory: one to a file beside it, one out of it.
+  const std::string outside = MakeTempDir("outside");
+  WriteFile(outside + "/far.wb", "<DOC>\n" + Page("F") + "</DOC>\n");
+  ASSERT_EQ(symlink((outside + "/far.wb").c_str(), "far.wb"), 0);
+  ASSERT_EQ(symlink("sub/one.wb", "near.wb"), 0);
   const std::string absolute = dir_ + "/three.wb";
   for (const char* name : {"missing.wb", "folder", "pipe", "", "/dev/zero", absolute.c_str(),
-                           "../documents/three.wb", "sub/../three.wb"}) {
+                           "../documents/three.wb", "sub/../three.wb", "far.wb"}) {
     TavoPageList* before = TheDocument;
     SendUnit(FileUnit(KIND_DOCUMENT, name));
     SendUnit(FileUnit(KIND_PAGES, name));
@@ -100,7 +105,8 @@ TEST_F(DocumentUnits, NamesThatCannotOrMustNotBeReadAreIgnored) {
   }
   EXPECT_TRUE(ReadableUnitFile("sub/one.wb"));
   EXPECT_TRUE(ReadableUnitFile("./three.wb"));
-  SendUnit(FileUnit(KIND_DOCUMENT, "sub/one.wb"));
+  EXPECT_TRUE(ReadableUnitFile("near.wb"));
+  SendUnit(FileUnit(KIND_DOCUMENT, "near.wb"));
   EXPECT_EQ(TheDocument->Count(), 1);
   EXPECT_STREQ(TheDocument->CurrentPage()->name, "S");
 }

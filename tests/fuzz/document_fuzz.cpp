@@ -21,7 +21,7 @@
 #include "document/TavoPageList.h"
 #include "document/Template.h"
 #include "objects/DrawObject.h"
-#include "tests/fuzz/FuzzDocuments.h"
+#include "document/DocumentRelease.h"
 
 namespace {
 

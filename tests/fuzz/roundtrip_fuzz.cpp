@@ -30,7 +30,7 @@
 #include "objects/OutLineCirc.h"
 #include "objects/OutLineRect.h"
 #include "objects/PolyLines.h"
-#include "tests/fuzz/FuzzDocuments.h"
+#include "document/DocumentRelease.h"
 #include "text/Char.h"
 #include "text/Formel.h"
 #include "text/Text.h"

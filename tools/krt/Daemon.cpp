@@ -87,12 +87,18 @@ int CatchStopSignals() {
   return signal_pipe[0];
 }
 
+int TakeStopSignal(int fd) {
+  unsigned char sig = 0;
+  ssize_t ignored = read(fd, &sig, 1);
+  (void)ignored;
+  return sig;
+}
+
 Daemon::Daemon(const DaemonSettings& settings) : settings_(settings) {
   char path[108];
   std::snprintf(path, sizeof path, kKrtPathFormat, settings.port);
   path_ = path;
-  if (!settings_.log_path.empty())
-    log_fd_ = open(settings_.log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  log_fd_ = OpenEventLog(settings_.log_path);
 }
 
 Daemon::~Daemon() {
@@ -101,42 +107,56 @@ Daemon::~Daemon() {
   CloseFd(log_fd_);
 }
 
-void Daemon::Log(const std::string& line) {
-  if (log_fd_ < 0) return;
+int OpenEventLog(const std::string& path) {
+  if (path.empty()) return -1;
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+}
+
+void LogEvent(int fd, const std::string& line) {
+  if (fd < 0) return;
   std::string text = line + "\n";
-  ssize_t ignored = write(log_fd_, text.data(), text.size());
+  ssize_t ignored = write(fd, text.data(), text.size());
   (void)ignored;
 }
 
-bool Daemon::Listen() {
+void Daemon::Log(const std::string& line) { LogEvent(log_fd_, line); }
+
+int ListenAt(const std::string& path) {
   sockaddr_un address = {};
   address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path_.c_str());
-  listen_fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (listen_fd_ < 0) {
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) {
     std::perror("krt: socket");
-    return false;
+    return -1;
   }
   // A file left by a daemon that is gone is taken over; a live one is not.
-  if (access(path_.c_str(), F_OK) == 0) {
+  if (access(path.c_str(), F_OK) == 0) {
     int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     bool alive = connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     close(probe);
     if (alive) {
-      std::fprintf(stderr, "krt: %s is served by another daemon\n", path_.c_str());
-      return false;
+      std::fprintf(stderr, "krt: %s is served by another daemon\n", path.c_str());
+      close(fd);
+      return -1;
     }
-    unlink(path_.c_str());
+    unlink(path.c_str());
   }
   // Only this user may connect.
   mode_t old_mask = umask(077);
-  int bound = bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  int bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
   umask(old_mask);
-  if (bound != 0 || listen(listen_fd_, 16) != 0) {
+  if (bound != 0 || listen(fd, 16) != 0) {
     std::perror("krt: bind");
-    return false;
+    close(fd);
+    return -1;
   }
-  return true;
+  return fd;
+}
+
+bool Daemon::Listen() {
+  listen_fd_ = ListenAt(path_);
+  return listen_fd_ >= 0;
 }
 
 int Daemon::Run() {
@@ -159,9 +179,7 @@ int Daemon::Run() {
       break;
     }
     if (fds[0].revents) {
-      unsigned char sig = 0;
-      ssize_t ignored = read(stop_fd, &sig, 1);
-      (void)ignored;
+      const int sig = TakeStopSignal(stop_fd);
       if (sig == SIGUSR1) {
         for (auto& client : clients_) InjectFault(*client);
         continue;

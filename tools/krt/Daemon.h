@@ -56,3 +56,12 @@ class Daemon {
 
 // Makes SIGINT, SIGTERM and SIGUSR1 readable on the returned descriptor.
 int CatchStopSignals();
+// The signal that made that descriptor readable.
+int TakeStopSignal(int fd);
+// The event log (KRT_LOG): opened for appending, -1 for no path; one line
+// an event.
+int OpenEventLog(const std::string& path);
+void LogEvent(int fd, const std::string& line);
+// A listening Unix-domain socket at the path (taking over the file of a
+// daemon that is gone), or -1 with a message.
+int ListenAt(const std::string& path);

@@ -1,6 +1,8 @@
-#include "tests/fuzz/FuzzDocuments.h"
+#include "document/DocumentRelease.h"
 
+#include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "document/GroupMembers.h"
 #include "document/TavoOverlay.h"
@@ -10,6 +12,7 @@
 #include "document/Template.h"
 #include "document/TemplateList.h"
 #include "objects/DrawObject.h"
+#include "objects/TavoPointer.h"
 
 namespace {
 
@@ -32,8 +35,8 @@ void DestroyObjects(std::vector<DrawObject*> objects) {
     if (done.insert(o).second) delete o;
 }
 
-void ReleaseDocument(TavoPageList* document) {
-  std::vector<DrawObject*> objects;
+void ReleaseDocument(TavoPageList* document, std::vector<DrawObject*> more) {
+  std::vector<DrawObject*> objects = std::move(more);
   while (document->Head()) {
     TavoPage* page = static_cast<TavoPage*>(document->Delete(0));
     while (page->Head()) TakeLayer(static_cast<TavoDrawList*>(page->Delete(0)), &objects);
@@ -55,6 +58,11 @@ void ReleaseDocument(TavoPageList* document) {
     t = next;
   }
   document->templates->first = nullptr;
+  delete document->templates;
+  document->templates = nullptr;
+  // The telepointer is the document's own: its destructor takes it, even
+  // when a layer held it too.
+  objects.erase(std::remove(objects.begin(), objects.end(), document->pointer), objects.end());
   DestroyObjects(objects);
   delete document;
 }
