@@ -1,7 +1,6 @@
 #include "document/DocumentRelease.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 
 #include "document/GroupMembers.h"
@@ -25,15 +24,6 @@ void TakeLayer(TavoDrawList* layer, std::vector<DrawObject*>* objects) {
 }
 
 }  // namespace
-
-void DestroyObjects(std::vector<DrawObject*> objects) {
-  for (size_t i = 0; i < objects.size(); i++)
-    if (DrawObject* const* members = GroupMembers(objects[i]))
-      for (; *members; ++members) objects.push_back(*members);
-  std::unordered_set<DrawObject*> done;
-  for (DrawObject* o : objects)
-    if (done.insert(o).second) delete o;
-}
 
 void ReleaseDocument(TavoPageList* document, std::vector<DrawObject*> more) {
   std::vector<DrawObject*> objects = std::move(more);
@@ -63,7 +53,7 @@ void ReleaseDocument(TavoPageList* document, std::vector<DrawObject*> more) {
   // The telepointer is the document's own: its destructor takes it, even
   // when a layer held it too.
   objects.erase(std::remove(objects.begin(), objects.end(), document->pointer), objects.end());
-  DestroyObjects(objects);
+  DestroyWithMembers(std::move(objects));
   delete document;
 }
 

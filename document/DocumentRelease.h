@@ -8,9 +8,6 @@
 class DrawObject;
 class TavoPageList;
 
-// Destroys the objects, each once, every group before its members.
-void DestroyObjects(std::vector<DrawObject*> objects);
-
 // Destroys the document with its pages, layers, overlay pages, templates
 // and every object in them, and the further objects that no layer holds
 // any more (deleted ones), each once.

@@ -44,6 +44,13 @@ void DestroyGroupsFirst(const std::vector<DrawObject*>& doomed) {
   }
 }
 
+void DestroyWithMembers(std::vector<DrawObject*> doomed) {
+  for (size_t i = 0; i < doomed.size(); i++)
+    if (DrawObject* const* members = GroupMembers(doomed[i]))
+      for (; *members; ++members) doomed.push_back(*members);
+  DestroyGroupsFirst(doomed);
+}
+
 void CollectMembersUnder(DrawObject* object, std::unordered_set<DrawObject*>* found) {
   std::vector<DrawObject*> pending{object};
   while (!pending.empty()) {

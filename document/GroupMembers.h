@@ -40,3 +40,6 @@ bool ForEachPart(DrawObject* object, Visit visit) {
 // Destroys each object once. A group's destructor touches its members, so
 // every group goes before the members that are destroyed with it.
 void DestroyGroupsFirst(const std::vector<DrawObject*>& doomed);
+// Destroys the objects and every member of their groups, nested ones
+// included, each once and every group before its members.
+void DestroyWithMembers(std::vector<DrawObject*> doomed);

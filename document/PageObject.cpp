@@ -77,10 +77,7 @@ PageObject::~PageObject() {
   std::vector<DrawObject*> doomed;
   for (size_t i = 0; i < made_; i++)
     if (objects[i]) doomed.push_back(objects[i]);
-  for (size_t i = 0; i < doomed.size(); i++)
-    if (DrawObject* const* m = GroupMembers(doomed[i]))
-      for (; *m; ++m) doomed.push_back(*m);
-  DestroyGroupsFirst(doomed);
+  DestroyWithMembers(std::move(doomed));
   delete[] objects;
 }
 

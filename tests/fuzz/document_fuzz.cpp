@@ -44,7 +44,7 @@ void ThroughTheFactory(TagNode* root) {
       object->GetBBox(&x1, &y1, &x2, &y2);
       object->Contains(x1, y2);
       object->Move(7, -7);
-      DestroyObjects({object});
+      DestroyWithMembers({object});
     }
     if (node->firstChild) {
       node = node->firstChild;
