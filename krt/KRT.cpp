@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,12 +17,6 @@
 KRT* krt_pointer = nullptr;
 
 namespace {
-
-long long NowMs() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
 
 // What the socket holds, up to n bytes, without waiting: > 0 bytes, 0 at
 // the end of the stream, -1 with errno (EAGAIN when nothing is there).

@@ -8,13 +8,13 @@
 
 #include <cstdio>
 
-namespace {
-
 long long NowMs() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
+
+namespace {
 
 // Waits until fd is ready for events; false with errno set on timeout or
 // failure. deadline < 0 waits for ever.

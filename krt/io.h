@@ -14,3 +14,5 @@ ssize_t readn_within(int fd, void* buffer, size_t n, int timeout_ms);
 ssize_t recvn(int fd, void* buffer, size_t n, int flags);
 // n, or -1. Never raises SIGPIPE on a socket whose peer has gone.
 ssize_t writen(int fd, const void* buffer, ssize_t n);
+// Milliseconds of the monotonic clock, for deadlines.
+long long NowMs();

@@ -26,6 +26,7 @@
 #include "krt/KRT.h"
 #include "tests/harness/Child.h"
 #include "tests/harness/PrivateTmp.h"
+#include "tools/krt/Daemon.h"
 
 namespace {
 
@@ -43,15 +44,6 @@ int ListenAt(int port) {
       listen(fd, 16) != 0)
     return -1;
   return fd;
-}
-
-std::string CommandBytes(int opcode, uint32_t id = 0, int size = 0, uint32_t sender = 0) {
-  Command c = {};
-  c.opcode = opcode;
-  c.id = id;
-  c.size = size;
-  c.senderIPAddr = sender;
-  return std::string(reinterpret_cast<const char*>(&c), sizeof c);
 }
 
 void Put(int fd, const std::string& bytes) {

@@ -4,23 +4,14 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "krt/io.h"
+#include "tools/krt/Daemon.h"
 #include "tools/unitmix/IndicationBytes.h"
-
-namespace {
-
-long NowMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
-
-}  // namespace
 
 std::string FedDaemonProgram() {
   const char* tools = std::getenv("TAVO_TOOLS_DIR");
@@ -32,7 +23,7 @@ bool DaemonFeed::Open(int port, int timeout_ms) {
   sockaddr_un address = {};
   address.sun_family = AF_UNIX;
   std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/krt_feed_%d", port);
-  for (long start = NowMs(); NowMs() - start < timeout_ms; usleep(20000)) {
+  for (long long start = NowMs(); NowMs() - start < timeout_ms; usleep(20000)) {
     fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd_ < 0) return false;
     if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return true;
@@ -43,7 +34,7 @@ bool DaemonFeed::Open(int port, int timeout_ms) {
 
 bool DaemonFeed::Write(const std::string& bytes, int timeout_ms) {
   size_t done = 0;
-  long start = NowMs();
+  long long start = NowMs();
   while (done < bytes.size() && fd_ >= 0) {
     ssize_t put = send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
     if (put > 0) {
@@ -52,7 +43,7 @@ bool DaemonFeed::Write(const std::string& bytes, int timeout_ms) {
       continue;
     }
     if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
-    long left = timeout_ms - (NowMs() - start);
+    long long left = timeout_ms - (NowMs() - start);
     if (left <= 0) return false;
     pollfd p{fd_, POLLOUT, 0};
     poll(&p, 1, static_cast<int>(left < 100 ? left : 100));
@@ -64,7 +55,4 @@ bool DaemonFeed::WriteUnit(const std::vector<unsigned char>& unit, int timeout_m
   return Write(IndicationBytes(unit, ++id_), timeout_ms);
 }
 
-void DaemonFeed::Close() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
-}
+void DaemonFeed::Close() { CloseFd(fd_); }

@@ -18,17 +18,6 @@ namespace {
 // client that stops reading holds up the test's writes.
 constexpr size_t kMaxPending = 1 << 20;
 
-std::string CommandBytes(int opcode) {
-  Command command = {};
-  command.opcode = opcode;
-  return std::string(reinterpret_cast<const char*>(&command), sizeof command);
-}
-
-void CloseFd(int& fd) {
-  if (fd >= 0) close(fd);
-  fd = -1;
-}
-
 }  // namespace
 
 FedDaemon::~FedDaemon() {

@@ -42,15 +42,6 @@ void OnStopSignal(int sig) {
   (void)ignored;
 }
 
-std::string CommandBytes(int opcode, uint32_t id, int size, uint32_t sender) {
-  Command command = {};
-  command.opcode = opcode;
-  command.id = id;
-  command.size = size;
-  command.senderIPAddr = sender;
-  return std::string(reinterpret_cast<const char*>(&command), sizeof command);
-}
-
 int DataFollowing(const Command& command) {
   switch (command.opcode) {
     case KRT_LOGON:
@@ -64,12 +55,21 @@ int DataFollowing(const Command& command) {
   }
 }
 
+}  // namespace
+
+std::string CommandBytes(int opcode, uint32_t id, int size, uint32_t sender) {
+  Command command = {};
+  command.opcode = opcode;
+  command.id = id;
+  command.size = size;
+  command.senderIPAddr = sender;
+  return std::string(reinterpret_cast<const char*>(&command), sizeof command);
+}
+
 void CloseFd(int& fd) {
   if (fd >= 0) close(fd);
   fd = -1;
 }
-
-}  // namespace
 
 int CatchStopSignals() {
   if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;

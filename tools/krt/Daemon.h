@@ -2,6 +2,7 @@
 // the Unix-domain socket of its port, joins the group that each client logs
 // on to and forwards the group's datagrams to it as data indications.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ class Daemon {
   std::vector<std::unique_ptr<DaemonClient>> clients_;
 };
 
+// A daemon's command as it goes on the wire (the fields not named are 0).
+std::string CommandBytes(int opcode, uint32_t id = 0, int size = 0, uint32_t sender = 0);
+// Closes the descriptor when it is open and marks it closed.
+void CloseFd(int& fd);
 // Makes SIGINT, SIGTERM and SIGUSR1 readable on the returned descriptor.
 int CatchStopSignals();
 // The signal that made that descriptor readable.
