@@ -2,7 +2,6 @@
 // the real program and the daemon stand-in, read back from the window.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "tests/harness/LiveReceiver.h"
 #include "tests/harness/Pixels.h"
 #include "tests/harness/PrivateTmp.h"
+#include "tests/harness/ProcessCensus.h"
 #include "tests/harness/Tavo.h"
 #include "tests/harness/XServer.h"
 #include "tools/wbsend/DataUnit.h"
@@ -86,14 +86,9 @@ class PresenterSession : public LiveReceiverTest {
     return pixels;
   }
   void SendBox(int n, int page, int x1, int y1, int x2, int y2, int colour) {
-    DataUnit unit(68);
-    unit.Header(3, n, 2, page).Float(36, Fx(x1)).Float(40, Fy(y1)).Float(44, Fx(x2));
-    Send(unit.Float(48, Fy(y2)).Word(52, colour).Word(64, colour));
+    Send(FilledRectDataUnit(page, n, colour, x1, y1, x2, y2));
   }
-  void SendFile(int kind, const char* name) {
-    DataUnit unit(kind == 1 ? 56 : 68);
-    Send(unit.Header(kind, 0, 0, 0).String(24, 32, name));
-  }
+  void SendFile(int kind, const char* name) { Send(FileDataUnit(kind, name)); }
   bool WaitCount(int x, int y, int w, int h, unsigned long pixel, int at_least) {
     for (int waited = 0; waited < 5000; waited += 20) {
       XSync(display, False);
@@ -229,27 +224,6 @@ TEST_F(PresenterSession, UnitsDuringTheTemplateQuestionAreShownAfterTheAnswer) {
   EXPECT_TRUE(WaitPixel(950, 750, white));
 }
 
-// The children of a process that have ended but were not waited for.
-int ZombieChildren(pid_t parent) {
-  int zombies = 0;
-  DIR* proc = opendir("/proc");
-  if (!proc) return -1;
-  while (dirent* entry = readdir(proc)) {
-    if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
-    std::string stat = ReadFile(std::string("/proc/") + entry->d_name + "/stat");
-    // "pid (name) state ppid ...": the name may hold blanks, so after its ')'.
-    size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    char state = 0;
-    int ppid = 0;
-    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent &&
-        state == 'Z')
-      ++zombies;
-  }
-  closedir(proc);
-  return zombies;
-}
-
 // Every application unit forks; the ended children are reaped, whether
 // their program was missing or ran and ended, however many there are.
 TEST_F(PresenterSession, ApplicationsLeaveNoZombies) {
@@ -267,7 +241,7 @@ TEST_F(PresenterSession, ApplicationsLeaveNoZombies) {
   for (int waited = 0; waited < 20000; waited += 100) {
     const std::string log = ReadFile(dir + "/ran.log");
     ran = static_cast<int>(std::count(log.begin(), log.end(), '\n'));
-    zombies = ZombieChildren(tavo.pid());
+    zombies = static_cast<int>(ZombieChildren(tavo.pid()).size());
     if (ran == 100 && zombies == 0) break;
     usleep(100000);
   }

@@ -23,6 +23,7 @@
 #include "tests/harness/Child.h"
 #include "tests/harness/DaemonFeed.h"
 #include "tests/harness/DaemonLog.h"
+#include "tests/harness/LiveReceiver.h"
 #include "tests/harness/Pixels.h"
 #include "tests/harness/PrivateTmp.h"
 #include "tests/harness/ProcessCensus.h"
@@ -61,20 +62,13 @@ const ProbeColour kProbeColours[] = {
     {1, 255, 0, 0}, {2, 0, 255, 0}, {4, 0, 0, 0xd4}, {6, 0, 255, 255}};
 const unsigned long kMagenta = RgbPixel(255, 0, 255);
 
-float Fx(int px) { return static_cast<float>(px) / 1280.0f; }
-float Fy(int py) { return static_cast<float>(py) / 1024.0f; }
-
 UnitBytes GoTo(int page) { return DataUnit(36).Header(12, page, 21, 0).bytes(); }
 
 UnitBytes FilledRect(int page, int number, int colour, int x1, int y1, int x2, int y2) {
-  DataUnit unit(68);
-  unit.Header(3, number, 2, page).Float(36, Fx(x1)).Float(40, Fy(y1)).Float(44, Fx(x2));
-  return unit.Float(48, Fy(y2)).Word(52, colour).Word(64, colour).bytes();
+  return FilledRectDataUnit(page, number, colour, x1, y1, x2, y2).bytes();
 }
 
-UnitBytes FileUnit(int kind, const char* name) {
-  return DataUnit(kind == 1 ? 56 : 68).Header(kind, 0, 0, 0).String(24, 32, name).bytes();
-}
+UnitBytes FileUnit(int kind, const char* name) { return FileDataUnit(kind, name).bytes(); }
 
 UnitBytes ImageUnit(int page, int number, const char* name) {
   DataUnit unit(128);
@@ -179,11 +173,7 @@ class Soak : public ::testing::Test {
   }
 
   bool WaitPixel(int x, int y, unsigned long pixel, int timeout_ms) {
-    for (int waited = 0;; waited += 20) {
-      if (PixelAt(display, area, x, y) == pixel) return true;
-      if (waited >= timeout_ms) return false;
-      usleep(20000);
-    }
+    return WaitPixelAt(display, area, x, y, pixel, timeout_ms);
   }
 
   // Goes to the page and draws a filled rectangle of the next probe colour
@@ -260,11 +250,7 @@ class Soak : public ::testing::Test {
   }
 
   void QuitCleanly() {
-    Window quit = FindChildOfSize(display, shell, 60, 35);
-    ASSERT_NE(quit, 0u);
-    // A synchronous move to where the pointer already is would wait for ever.
-    ASSERT_TRUE(Xdotool({"mousemove", "0", "0"}));
-    ASSERT_TRUE(ClickAt(quit, 30, 17));
+    ASSERT_NO_FATAL_FAILURE(ClickQuitButton(display, shell));
     int status = tavo.Wait(30000);
     EXPECT_EQ(status, 0) << "Quit did not end the receiver with 0; " << State();
     std::string report = SanitizerReport(tavo.Stderr());

@@ -12,6 +12,7 @@
 
 #include "tests/harness/Child.h"
 #include "tests/harness/DaemonLog.h"
+#include "tests/harness/LiveReceiver.h"
 #include "tests/harness/Pixels.h"
 #include "tests/harness/PrivateTmp.h"
 #include "tests/harness/Tavo.h"
@@ -61,11 +62,7 @@ class Transport : public ::testing::Test {
   void Quit() {
     Window shell = Shell();
     ASSERT_NE(shell, 0u) << tavo.Stderr();
-    Window quit = FindChildOfSize(display, shell, 60, 35);
-    ASSERT_NE(quit, 0u);
-    // A synchronous move to where the pointer already is would wait for ever.
-    ASSERT_TRUE(Xdotool({"mousemove", "0", "0"}));
-    ASSERT_TRUE(ClickAt(quit, 30, 17));
+    ASSERT_NO_FATAL_FAILURE(ClickQuitButton(display, shell));
   }
 
   // Answers the daemon prompt: the initial text is replaced by the answer.

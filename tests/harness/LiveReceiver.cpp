@@ -36,12 +36,17 @@ void LiveReceiverTest::TearDown() {
   if (display) XCloseDisplay(display);
 }
 
-bool LiveReceiverTest::WaitPixel(int x, int y, unsigned long pixel, int timeout_ms) {
+bool WaitPixelAt(Display* display, Window area, int x, int y, unsigned long pixel,
+                 int timeout_ms) {
   for (int waited = 0;; waited += 20) {
     if (PixelAt(display, area, x, y) == pixel) return true;
     if (waited >= timeout_ms) return false;
     usleep(20000);
   }
+}
+
+bool LiveReceiverTest::WaitPixel(int x, int y, unsigned long pixel, int timeout_ms) {
+  return WaitPixelAt(display, area, x, y, pixel, timeout_ms);
 }
 
 bool LiveReceiverTest::TypeZoom(const std::string& typed, int x, int y, unsigned long pixel) {
@@ -79,10 +84,25 @@ bool LiveReceiverTest::WaitPointerPixels(int x, int y, bool shown) {
   return false;
 }
 
-void LiveReceiverTest::ClickQuit() {
+DataUnit FilledRectDataUnit(int page, int n, int colour, int x1, int y1, int x2, int y2) {
+  DataUnit unit(68);
+  unit.Header(3, n, 2, page).Float(36, Fx(x1)).Float(40, Fy(y1)).Float(44, Fx(x2));
+  unit.Float(48, Fy(y2)).Word(52, colour).Word(64, colour);
+  return unit;
+}
+
+DataUnit FileDataUnit(int kind, const char* name) {
+  DataUnit unit(kind == 1 ? 56 : 68);
+  unit.Header(kind, 0, 0, 0).String(24, 32, name);
+  return unit;
+}
+
+void ClickQuitButton(Display* display, Window shell) {
   Window quit = FindChildOfSize(display, shell, 60, 35);
   ASSERT_NE(quit, 0u);
   // A synchronous move to where the pointer already is would wait for ever.
   ASSERT_TRUE(Xdotool({"mousemove", "0", "0"}));
   ASSERT_TRUE(ClickAt(quit, 30, 17));
 }
+
+void LiveReceiverTest::ClickQuit() { ClickQuitButton(display, shell); }

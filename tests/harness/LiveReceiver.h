@@ -17,6 +17,20 @@
 inline float Fx(int px) { return static_cast<float>(px) / 1280.0f; }
 inline float Fy(int py) { return static_cast<float>(py) / 1024.0f; }
 
+// Kind 3 code 2: a filled rectangle of the colour between two corners, in
+// page pixels.
+DataUnit FilledRectDataUnit(int page, int n, int colour, int x1, int y1, int x2, int y2);
+// A unit of a kind that names a file (1: load the document, 2: insert its
+// pages).
+DataUnit FileDataUnit(int kind, const char* name);
+
+// Clicks the Quit button of the receiver's window (the 60 x 35 child at
+// the form's origin).
+void ClickQuitButton(Display* display, Window shell);
+// Waits until the window's pixel at (x, y) is the expected one.
+bool WaitPixelAt(Display* display, Window area, int x, int y, unsigned long pixel,
+                 int timeout_ms);
+
 class LiveReceiverTest : public ::testing::Test {
  protected:
   // Starts tavo in dir (made by the caller, who may put files into it)
