@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <zlib.h>
+
 #include <magick/MagickCore.h>
 
 #include "tests/harness/Child.h"
@@ -41,15 +43,6 @@ bool WriteImageAs(const std::string& path, const char* format, int width, int he
 
 namespace {
 
-uint32_t Crc32(const std::string& bytes) {
-  uint32_t crc = 0xffffffffu;
-  for (unsigned char byte : bytes) {
-    crc ^= byte;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
 void PutBigEndian(std::string* out, uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<char>(value >> shift));
 }
@@ -59,50 +52,20 @@ std::string Chunk(const char* type, const std::string& data) {
   PutBigEndian(&chunk, static_cast<uint32_t>(data.size()));
   std::string body = std::string(type, 4) + data;
   chunk += body;
-  PutBigEndian(&chunk, Crc32(body));
+  PutBigEndian(&chunk, static_cast<uint32_t>(
+                           crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                 static_cast<uInt>(body.size()))));
   return chunk;
 }
 
-// Bits into bytes, the first bit the lowest, as deflate packs them.
-struct BitWriter {
-  std::string bytes;
-  int used = 8;
-  void Put(uint32_t bits, int count) {  // the value's low bit first
-    for (int i = 0; i < count; ++i) {
-      if (used == 8) {
-        bytes.push_back(0);
-        used = 0;
-      }
-      bytes.back() = static_cast<char>(bytes.back() | (((bits >> i) & 1u) << used));
-      ++used;
-    }
-  }
-  // A Huffman code goes out from its highest bit.
-  void PutCode(uint32_t code, int count) {
-    for (int i = count - 1; i >= 0; --i) Put((code >> i) & 1u, 1);
-  }
-};
-
-// A zlib stream of n zero bytes: one fixed-code block of a literal zero
-// and copies of 258 bytes at distance 1.
+// A zlib stream of n zero bytes.
 std::string ZlibZeros(uint64_t n) {
-  BitWriter bits;
-  bits.Put(1, 1);  // the last block
-  bits.Put(1, 2);  // fixed codes
-  uint64_t left = n;
-  if (left > 0) {
-    bits.PutCode(0x30, 8);  // literal 0
-    --left;
-  }
-  for (; left >= 258; left -= 258) {
-    bits.PutCode(0xc5, 8);  // length 258
-    bits.PutCode(0, 5);     // distance 1
-  }
-  for (; left > 0; --left) bits.PutCode(0x30, 8);
-  bits.PutCode(0, 7);  // end of block
-  std::string stream = "\x78\x01" + bits.bytes;
-  uint32_t adler = static_cast<uint32_t>((n % 65521) << 16) | 1u;
-  PutBigEndian(&stream, adler);
+  const std::string zeros(n, '\0');
+  uLongf size = compressBound(static_cast<uLong>(n));
+  std::string stream(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(&stream[0]), &size,
+            reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uLong>(n), 9);
+  stream.resize(size);
   return stream;
 }
 
