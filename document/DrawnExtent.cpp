@@ -42,12 +42,12 @@ PixelBox ScaledBox(const DrawObject& o, float zoom, long long margin) {
 }
 
 // Reach of a stroke of the stored width: the widest of the widths that
-// drawing may use (as stored, at the zoom, the 2 of arrow heads), times
-// the arrow head's reach of under three widths, plus the half width.
+// drawing may use (the stored one, at least the 2 of arrow heads, scaled by
+// a zoom above 1), times the arrow head's reach of under three widths,
+// plus the half width.
 long long StrokeMargin(int linewidth, float zoom) {
   const double z = std::max(1.0, static_cast<double>(zoom));
-  const double widest = std::max({2.0, static_cast<double>(linewidth),
-                                  static_cast<double>(linewidth) * z});
+  const double widest = std::max(2.0, static_cast<double>(linewidth)) * z;
   return Up(std::min(4.0 * widest, kFar)) + kSlack;
 }
 

@@ -118,7 +118,10 @@ TavoPage::TavoPage(const char* fileName)
   SetCurrent(0);
 }
 
+void (*TavoPage::goneHook)(const TavoPage*) = nullptr;
+
 TavoPage::~TavoPage() {
+  if (goneHook) goneHook(this);
   free(file);
   free(name);
   delete displayList;

@@ -16,6 +16,10 @@ struct TagNode;
 
 class TavoPage : public TavoList {
  public:
+  // Called with each page as it is destroyed (null: none), so that what
+  // remembers a page, such as the one on the screen, can forget it.
+  static void (*goneHook)(const TavoPage* page);
+
   TavoPage();  // name "Page", background 7, one empty layer
   TavoPage(TagNode* element, TemplateList* templates, const char* directory);
   explicit TavoPage(const char* fileName);

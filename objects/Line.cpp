@@ -80,8 +80,9 @@ bool Line::HeadedEnds(float zoom, int dx, int dy, HeadPoint* start, HeadPoint* e
   int sx, sy, sw, sh;
   GetScaledRect(zoom, &sx, &sy, &sw, &sh);
   Ends(static_cast<long long>(sx) + dx, static_cast<long long>(sy) + dy, sw, sh, start, end);
-  *w = 1;
-  SetLineAttr(1, 0, 0);
+  // Shaft and heads scale with the zoom as a plain line's width does.
+  *w = ZoomLineWidth(w0, zoom);
+  SetLineAttr(*w, 0, 0);
   return true;
 }
 

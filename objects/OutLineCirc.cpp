@@ -10,6 +10,7 @@
 #include "objects/DrawContext.h"
 #include "objects/Ellipse.h"
 #include "objects/PostScriptDash.h"
+#include "objects/WideEllipse.h"
 
 namespace {
 }
@@ -42,8 +43,13 @@ void OutLineCirc::Draw(float zoom, int dx, int dy) {
   SetDrawFunction(GXcopy);
   int sx, sy, sw, sh;
   GetScaledRect(zoom, &sx, &sy, &sw, &sh);
-  SetLineAttr(ZoomLineWidth(linewidth, zoom), 0, linestyle);
-  DrawEllipse(ShiftedBox(sx, sy, sw, sh, dx, dy), false);
+  const int width = XExtent(ZoomLineWidth(linewidth, zoom));
+  SetLineAttr(width, 0, linestyle);
+  const XBox box = ShiftedBox(sx, sy, sw, sh, dx, dy);
+  if (ArcOverflows(box, width))
+    FillWideEllipse(box, width);
+  else
+    DrawEllipse(box, false);
 }
 
 void OutLineCirc::DrawShape(int dx, int dy, float zoom) {

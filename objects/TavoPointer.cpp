@@ -1,5 +1,7 @@
 #include "objects/TavoPointer.h"
 
+#include <algorithm>
+
 #include "base/EncodeRecord.h"
 #include "base/PageFraction.h"
 #include "base/Palette.h"
@@ -79,14 +81,19 @@ void TavoPointer::BuildImage() {
   TelepointerImagePending = 0;
 }
 
-void TavoPointer::Draw(float, int, int) {
+void TavoPointer::Corner(float zoom, long long* cx, long long* cy) const {
+  *cx = std::max(0LL, static_cast<long long>(ZoomValue(x, zoom)) - kPointerHotX);
+  *cy = std::max(0LL, static_cast<long long>(ZoomValue(y, zoom)) - kPointerHotY);
+}
+
+void TavoPointer::Draw(float zoom, int, int) {
   if (!status || !DrawWindow) return;
   // Without an image there is nothing to copy (and a copy from no pixmap
   // would be an X error).
   if (!TelepointerPixmap || !TelepointerMask) return;
-  long long cx = static_cast<long long>(x) - kPointerHotX;
-  long long cy = static_cast<long long>(y) - kPointerHotY;
-  XBox corner = NormalBox(cx < 0 ? 0 : cx, cy < 0 ? 0 : cy, kPointerSize, kPointerSize);
+  long long cx, cy;
+  Corner(zoom, &cx, &cy);
+  XBox corner = NormalBox(cx, cy, kPointerSize, kPointerSize);
   // The copy is always plain, whatever function earlier drawing left.
   XSetFunction(DrawDisplay, DrawWindowGC, GXcopy);
   XSetClipOrigin(DrawDisplay, DrawWindowGC, corner.x, corner.y);

@@ -21,8 +21,12 @@ class TavoPointer : public DrawObject {
   void WritePostScript(FILE*) override {}
   MessageRecord* Encode(int page, int* length) override;
 
-  // Zoom and offsets do not apply: the pointer marks a window position.
+  // The tip at the zoomed position of (x, y); offsets do not apply, the
+  // pointer marks a place in the drawing area.
   void Draw(float zoom, int dx, int dy) override;
+  // Where Draw puts the image's top-left corner at the zoom: the tip's
+  // place less the hot spot, raised to 0.
+  void Corner(float zoom, long long* cx, long long* cy) const;
   void DrawShape(int, int, float) override { Draw(1.0f, 0, 0); }
   StateRecord* SwapState(StateRecord*) override { return nullptr; }
   void GetBBox(int* x1, int* y1, int* x2, int* y2) override;

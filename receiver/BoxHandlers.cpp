@@ -32,7 +32,7 @@ void CreateBox(TavoPageList* doc, int p, int n, int x1, int y1, int x2, int y2, 
   if (y2 < y1) std::swap(y1, y2);
   Shape* shape = new Shape(x1, y1, x2 - x1, y2 - y1, rest..., n);
   page->AddObject(layer, shape);
-  DrawObjectNow(shape);
+  DrawObjectNow(page, shape);
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ void CreateLine(TavoPageList* doc, int p, int n, int x1, int y1, int x2, int y2,
   Line* line = new Line(x1, y1, x2 - x1, y2 - y1, 1, fcolor, linewidth, linestyle, arrowstyle, 0,
                         n, 0, 0);
   page->AddObject(layer, line);
-  DrawObjectNow(line);
+  DrawObjectNow(page, line);
 }
 
 void CreateFreeHand(TavoPageList* doc, int p, int n, int fcolor, int linewidth, int first,
@@ -136,7 +136,7 @@ void CreateFilledPoly(TavoPageList* doc, int p, int n, int fcolor, int, int firs
                                       [&](XPoint* points, int count) {
                                         return new FilledPoly(0, 0, 0, 0, fcolor, points, count, n);
                                       });
-  DrawObjectNow(polygon);
+  if (polygon) DrawObjectNow(FindOrCreatePage(doc, p), polygon);
 }
 
 void CreatePolyLines(TavoPageList* doc, int p, int n, int fcolor, int linewidth, int linestyle,

@@ -5,11 +5,13 @@
 #include "base/Zoom.h"
 #include "document/TavoDrawList.h"
 #include "document/TavoPage.h"
+#include "document/TavoPageList.h"
 #include "objects/ImageObj.h"
 #include "receiver/Globals.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDisplay.h"
 #include "receiver/UnitFiles.h"
+#include "receiver/ZoomControl.h"
 #include "text/Formel.h"
 
 namespace {
@@ -23,7 +25,7 @@ void AddAndDraw(TavoPage* page, DrawObject* object) {
     return;
   }
   page->AddObject(layer, object);
-  DrawObjectNow(object);
+  DrawObjectNow(page, object);
 }
 
 }  // namespace
@@ -32,7 +34,10 @@ void CreateImage(const char* name, int p, int n, int x1, int y1, int x2, int y2)
   if (!ReadableUnitFile(name) || !TheDocument) return;
   TavoPage* page = FindOrCreatePage(TheDocument, p);
   if (!page->CurrentLayer()) return;
-  AddAndDraw(page, new ImageObj(name, x1, y1, n, x2 - x1, y2 - y1, 1.0f));
+  ImageObj* image = new ImageObj(name, x1, y1, n, x2 - x1, y2 - y1, 1.0f);
+  // Rendered at the zoom, as the zoom field renders every image.
+  if (TheDocument->zoom != 1.0f) ZoomObject(image);
+  AddAndDraw(page, image);
 }
 
 void CreateFormel(TavoPageList* doc, int p, int n, int x, int y, const char* formula,

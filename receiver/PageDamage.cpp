@@ -122,15 +122,6 @@ void ForgetExtents(TavoPage* page) {
   if (page && IndexOf(page)) page->displayList->watcher.reset();
 }
 
-void NoteDrawnAtOnce(DrawObject* object) {
-  if (!TheShown.index || !object) return;
-  // On top of the page shown at zoom 1.0, it is where a redraw puts it.
-  DisplayNode* top = TheShown.page->displayList->last;
-  if (TheShown.zoom == 1.0f && top && top->object == object) return;
-  AddArea(ExtentOf(object, 1.0f));
-  AddArea(ExtentOf(object, TheShown.zoom));
-}
-
 void RedrawChanged(TavoPage* page) {
   if (!PartialRedraws || !SameAsShown(page) || TheShown.unknown) {
     RedrawPage(page);

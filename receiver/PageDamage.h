@@ -30,8 +30,6 @@ void NoteUnknown(TavoPage* page);
 // page): what its index knows goes, and is found anew at its next whole
 // redraw.
 void ForgetExtents(TavoPage* page);
-// An object drawn at once at zoom 1.0 on window and pixmap.
-void NoteDrawnAtOnce(DrawObject* object);
 
 // The redraw of a page after a change: the area changed since the pixmap
 // last showed it, or the whole page.

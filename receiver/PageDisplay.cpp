@@ -37,15 +37,59 @@ void Flush() {
     XFlush(DrawDisplay);
 }
 
-// Where Draw put the telepointer image's corner; false when off the page.
-// Positions come from the network, so the arithmetic must not overflow.
-bool PointerCorner(const TavoPointer& pointer, int* x, int* y) {
-  long long ox = std::max(0LL, static_cast<long long>(pointer.x) - kPointerHotX);
-  long long oy = std::max(0LL, static_cast<long long>(pointer.y) - kPointerHotY);
-  if (ox >= kPageWidth || oy >= kPageHeight) return false;
-  *x = static_cast<int>(ox);
-  *y = static_cast<int>(oy);
-  return true;
+// The page the backing pixmap shows, at which zoom. Before the first
+// redraw it holds the start-up page's white: the document's current page
+// at 100%.
+struct ShownPage {
+  bool redrawn = false;
+  const TavoPage* page = nullptr;  // null once that page is gone
+  float zoom = 1.0f;
+};
+ShownPage TheShownPage;
+
+void ForgetGonePage(const TavoPage* page) {
+  if (TheShownPage.page == page) TheShownPage.page = nullptr;
+}
+
+void NoteShown(const TavoPage* page, float zoom) {
+  TavoPage::goneHook = ForgetGonePage;
+  TheShownPage = {true, page, zoom};
+}
+
+// True when the pixmap shows the page; its zoom there.
+bool Shows(const TavoPage* page, float* zoom) {
+  if (!page) return false;
+  if (!TheShownPage.redrawn) {
+    *zoom = 1.0f;
+    return TheDocument && page == TheDocument->CurrentPage();
+  }
+  *zoom = TheShownPage.zoom;
+  return page == TheShownPage.page;
+}
+
+// The square the telepointer's image was last drawn in on the window, so
+// that erasing copies back exactly that square whatever changed since.
+struct PointerSquare {
+  bool on = false;
+  int x = 0, y = 0;
+};
+PointerSquare ThePointerSquare;
+
+void ErasePointer() {
+  if (ThePointerSquare.on)
+    CopyPixmapToWindow(ThePointerSquare.x, ThePointerSquare.y, kPointerSize, kPointerSize);
+  ThePointerSquare.on = false;
+}
+
+// The tip at the zoomed place of the pointer's page position.
+void DrawPointer(TavoPointer* pointer) {
+  const float zoom = TheDocument ? TheDocument->zoom : 1.0f;
+  pointer->Draw(zoom, 0, 0);
+  long long x, y;
+  pointer->Corner(zoom, &x, &y);
+  // Positions come from the network: a corner off the page drew nothing.
+  if (!pointer->status || x >= kPageWidth || y >= kPageHeight) return;
+  ThePointerSquare = {true, static_cast<int>(x), static_cast<int>(y)};
 }
 
 bool MeetsAny(DrawObject* object, float zoom, const std::vector<PixelBox>& areas) {
@@ -92,7 +136,9 @@ void RedrawPage(TavoPage* page) {
   DrawWindow = XtWindow(DrawingAreaWidget);
   SetDrawFunction(GXcopy);
   CopyPixmapToWindow(0, 0, kPageWidth, kPageHeight);
+  ThePointerSquare.on = false;
   Flush();
+  NoteShown(page, zoom);
   NoteFullRedraw(page, zoom);
 }
 
@@ -126,42 +172,45 @@ void RepaintAreas(TavoPage* page, DisplayIndex* index, const std::vector<PixelBo
   }
   SetDrawFunction(GXcopy);
   for (const XRectangle& rect : rects) CopyPixmapToWindow(rect.x, rect.y, rect.width, rect.height);
-  // The whole redraw's copy would have taken the telepointer off the window
-  // (where it is not, window and pixmap are alike).
-  TavoPointer* pointer = TheDocument ? TheDocument->pointer : nullptr;
-  int px, py;
-  if (pointer && PointerCorner(*pointer, &px, &py))
-    CopyPixmapToWindow(px, py, kPointerSize, kPointerSize);
+  // The whole redraw's copy would have taken the telepointer off the window.
+  ErasePointer();
   Flush();
 }
 
-void DrawObjectNow(DrawObject* object) {
-  if (!object || !AimAtDrawingArea()) return;
-  object->Draw(1.0f, 0, 0);
-  Flush();
-  NoteDrawnAtOnce(object);
+void DrawObjectNow(TavoPage* page, DrawObject* object) {
+  float zoom;
+  // An object of a page not shown appears when its page is drawn.
+  if (!object || !Shows(page, &zoom) || !AimAtDrawingArea()) return;
+  DisplayNode* top = page->displayList->last;
+  if (top && top->object == object && zoom == (TheDocument ? TheDocument->zoom : 1.0f)) {
+    // On top of the page at its zoom: where the page's redraw puts it.
+    object->Draw(zoom, 0, 0);
+    Flush();
+    return;
+  }
+  NoteObject(page, object);
+  RedrawChanged(page);
 }
 
 void ExposeCB(Widget, XtPointer, XtPointer) {
   if (!AimAtDrawingArea()) return;
   SetDrawFunction(GXcopy);
   CopyPixmapToWindow(0, 0, kPageWidth, kPageHeight);
+  ThePointerSquare.on = false;
   TavoPointer* pointer = TheDocument ? TheDocument->pointer : nullptr;
-  if (pointer && pointer->visible) pointer->Draw(1.0f, 0, 0);
+  if (pointer && pointer->visible) DrawPointer(pointer);
 }
 
 void MoveTelepointer(TavoPageList* document, int, int, int x, int y) {
   TavoPointer* pointer = document ? document->pointer : nullptr;
   if (!pointer || !AimAtDrawingArea()) return;
   DrawPixmap = BackingPixmap;
-  if (!pointer->visible) {
+  if (!pointer->visible)
     pointer->visible = 1;  // nothing of it is on the window to erase
-  } else {
-    int ox, oy;
-    if (PointerCorner(*pointer, &ox, &oy)) CopyPixmapToWindow(ox, oy, kPointerSize, kPointerSize);
-  }
+  else
+    ErasePointer();
   pointer->MoveTo(x, y);
-  pointer->Draw(1.0f, 0, 0);
+  DrawPointer(pointer);
 }
 
 void UnmanageCB(Widget widget, XtPointer, XtPointer) { XtUnmanageChild(widget); }

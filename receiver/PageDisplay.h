@@ -24,8 +24,10 @@ void RepaintAreas(TavoPage* page, DisplayIndex* index, const std::vector<PixelBo
 // DrawPixmapGC, which keeps function GXcopy and the pixel as colours.
 void ClearPixmap(Display* display, Drawable drawable, int width, int height,
                  unsigned long pixel);
-// One new object on window and pixmap at zoom 1.0; flushes.
-void DrawObjectNow(DrawObject* object);
+// A new object of the page: when the page is the one shown, drawn at the
+// zoom on window and pixmap (or, where it is not on top, its area redrawn);
+// flushes. An object of another page waits for that page's redraw.
+void DrawObjectNow(TavoPage* page, DrawObject* object);
 // Between these two (they nest), the flushes of RedrawPage and
 // DrawObjectNow wait for the end of the outermost batch, which flushes once
 // when anything was drawn: a burst of units costs one flush, not one each.
@@ -34,7 +36,8 @@ void EndDrawingBatch();
 // The drawing area's expose callback: the whole pixmap to the window and
 // the telepointer over it when it is shown.
 void ExposeCB(Widget widget, XtPointer client_data, XtPointer call_data);
-// Erases the telepointer at its old place and draws it at (x, y), on the
-// window only. The page and object numbers of the datagram are not used.
+// Erases the telepointer from the square it was drawn in and draws it with
+// its tip at the zoomed place of page pixel (x, y), on the window only. The
+// page and object numbers of the datagram are not used.
 void MoveTelepointer(TavoPageList* document, int page, int number, int x, int y);
 void UnmanageCB(Widget widget, XtPointer client_data, XtPointer call_data);

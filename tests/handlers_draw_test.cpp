@@ -167,13 +167,16 @@ TEST_F(DrawUnits, ZoomRefontsTextsAndReloadsImages) {
   ASSERT_NE(Find(12), nullptr);
   EXPECT_EQ(Find(12)->width, -100);
   EXPECT_EQ(Find(12)->height, -50);
-  EXPECT_EQ(Count(window_, 600, 650, 100, 50, 0), 100 * 50);
-  EXPECT_EQ(Count(window_, 590, 640, 120, 70, 0), 100 * 50);
+  // At 150% from (900, 975), 150 x 75, of which the page shows 49 rows.
+  EXPECT_EQ(Count(window_, 900, 975, 150, 49, 0), 150 * 49);
+  EXPECT_EQ(Count(window_, 890, 965, 170, 59, 0), 150 * 49);
   ImageObj* shown = dynamic_cast<ImageObj*>(Find(7));
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(Find(8), nullptr);
-  // Drawn at once, at zoom 1.0, whatever the document's zoom.
-  EXPECT_EQ(Count(window_, 300, 300, 100, 80, 0), 100 * 80);
+  // Drawn at once where the zoom puts it, rendered for the zoom.
+  EXPECT_EQ(Count(window_, 450, 450, 150, 120, 0), 150 * 120);
+  EXPECT_EQ(Count(window_, 300, 300, 100, 80, 0), 0);
+  EXPECT_EQ(shown->scale, 1.5f);
   Zoom("200");
   EXPECT_EQ(shown->scale, 2.0f);
   ASSERT_NE(shown->ximage, nullptr);

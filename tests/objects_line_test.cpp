@@ -161,17 +161,34 @@ TEST_F(LineDrawTest, DashedShaftSolidHead) {
   EXPECT_EQ(Blue(target.pixmap, 243, 98, 2, 4), 8);
 }
 
-TEST_F(LineDrawTest, ZoomedHeadsAreOnePixelWide) {
-  MakeLine(100, 100, 200, 0, 1, 8, 0, 1).Draw(0.5f, 10, 20);  // (60, 70) to (160, 70)
-  target.Sync();
-  EXPECT_EQ(PixmapLineWidth(target), 1);
-  EXPECT_EQ(Row(61, 69, 90), std::string(90, '.'));
-  EXPECT_EQ(Row(61, 70, 90), std::string(90, '#'));
-  EXPECT_EQ(Row(61, 71, 90), std::string(90, '.'));
-  // Head about 2.6 long and 1.2 wide each side: the flanks at (157, 71) and (157, 68).
-  EXPECT_EQ(target.At(target.pixmap, 157, 68), PixelTable[4]);
-  EXPECT_EQ(Blue(target.pixmap, 150, 60, 20, 8), 0);
-  EXPECT_EQ(Blue(target.pixmap, 0, 0, 150, 68), 0);
+// Shaft and head scale as a plain line's width does: the width at 100%
+// (at least 2) times the zoom, at least 1.
+TEST_F(LineDrawTest, ZoomedHeadsScaleWithTheLineWidth) {
+  struct Case {
+    int linewidth;
+    float zoom;
+    int drawn;
+  } cases[] = {{8, 0.5f, 4}, {2, 1.0f, 2}, {2, 1.5f, 3}, {2, 2.0f, 4},
+               {1, 2.0f, 4}, {1, 0.5f, 1}, {0, 3.0f, 6}, {5, 0.25f, 1}};
+  for (const Case& c : cases) {
+    target.Clear();
+    // From (20, 30) to (80, 30) at 100%, with offsets (10, 5).
+    MakeLine(20, 30, 60, 0, 1, c.linewidth, 0, 1).Draw(c.zoom, 10, 5);
+    target.Sync();
+    const int y = static_cast<int>(30 * c.zoom) + 5;
+    const int tail = static_cast<int>(20 * c.zoom) + 10, tip = static_cast<int>(80 * c.zoom) + 10;
+    EXPECT_EQ(PixmapLineWidth(target), c.drawn) << c.linewidth << " at " << c.zoom;
+    // Across the shaft's middle: as many rows as the width.
+    EXPECT_EQ(Blue(target.pixmap, (tail + tip) / 2, 0, 1, target.height), c.drawn)
+        << c.linewidth << " at " << c.zoom;
+    // The head is about 2.4 widths across its base, 2.6 long.
+    int rows = 0;
+    for (int row = 0; row < target.height; row++)
+      if (Blue(target.pixmap, tip - 3 * c.drawn, row, 3 * c.drawn, 1) > 0) ++rows;
+    EXPECT_GE(rows, 2 * c.drawn + 1) << c.linewidth << " at " << c.zoom;
+    EXPECT_LE(rows, 4 * c.drawn + 2) << c.linewidth << " at " << c.zoom;
+    EXPECT_EQ(Blue(target.pixmap, 0, 0, target.width, y - 3 * c.drawn - 2), 0);
+  }
 }
 
 TEST_F(LineDrawTest, ArrowIsSolidWithOneHeadAtTheEnd) {

@@ -128,17 +128,41 @@ TEST_F(PageDisplayTest, ObjectsRedrawInDisplayOrderAtTheDocumentZoom) {
   }
 }
 
-TEST_F(PageDisplayTest, NewObjectDrawsAtZoomOneUntilTheNextRedraw) {
-  TheDocument->zoom = 2.0f;
+TEST_F(PageDisplayTest, NewObjectDrawsWhereTheZoomedPagePutsIt) {
+  // Each case's rectangle, 20 x 10, lies apart from where the others are
+  // drawn at its zoom.
+  struct Case {
+    float zoom;
+    int x, y;
+  } cases[] = {{1.0f, 40, 30}, {2.0f, 200, 100}, {0.5f, 400, 300}};
+  for (const Case& c : cases) {
+    TheDocument->zoom = c.zoom;
+    RedrawPage(page);
+    auto* rect = new FilledRect(c.x, c.y, 20, 10, 4, -1);
+    Add(rect);
+    DrawObjectNow(page, rect);
+    const int x = static_cast<int>(c.x * c.zoom), y = static_cast<int>(c.y * c.zoom);
+    const int w = static_cast<int>(20 * c.zoom), h = static_cast<int>(10 * c.zoom);
+    for (Drawable d : {static_cast<Drawable>(BackingPixmap), static_cast<Drawable>(window)}) {
+      EXPECT_EQ(Count(d, x, y, w, h, 4), w * h) << c.zoom;
+      if (c.zoom != 1.0f) EXPECT_EQ(Count(d, c.x, c.y, 20, 10, 4), 0) << c.zoom;
+    }
+  }
+}
+
+// A page not shown keeps its new object until it is shown itself.
+TEST_F(PageDisplayTest, NewObjectOfAnotherPageWaitsForThatPage) {
   RedrawPage(page);
+  TavoPage* other = new TavoPage;
+  other->number = 1;
+  TheDocument->Append(other);
   auto* rect = new FilledRect(40, 30, 20, 10, 4, 1);
-  Add(rect);
-  DrawObjectNow(rect);
-  for (Drawable d : {static_cast<Drawable>(BackingPixmap), static_cast<Drawable>(window)})
-    EXPECT_EQ(Count(d, 0, 0, 200, 200, 4), 200) << "drawn alone, unzoomed, on both targets";
-  RedrawPage(page);
-  EXPECT_EQ(Count(window, 80, 60, 40, 20, 4), 800);
-  EXPECT_EQ(CountPage(window, 4), 800);
+  other->AddObject(other->CurrentLayer(), rect);
+  DrawObjectNow(other, rect);
+  EXPECT_EQ(CountPage(window, 4), 0);
+  EXPECT_EQ(CountPage(BackingPixmap, 4), 0);
+  RedrawPage(other);
+  EXPECT_EQ(CountPage(window, 4), 200);
 }
 
 TEST_F(PageDisplayTest, ExposeRestoresThePageFromThePixmap) {

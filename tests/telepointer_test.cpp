@@ -208,14 +208,28 @@ TEST_F(TelepointerDrawTest, WithoutAWindowNothingIsBuilt) {
   EXPECT_EQ(TelepointerImagePending, 0);
 }
 
-TEST_F(TelepointerDrawTest, HotSpotOnThePointAndWindowOnly) {
-  TavoPointer pointer;
-  pointer.MoveTo(100, 100);
-  pointer.Draw(2.0f, 40, 40);  // zoom and offsets do not apply
-  ExpectPictureAt(70, 99);
-  EXPECT_EQ(PixelAt(target->display, target->window, 100, 100), PixelTable[1]);
-  EXPECT_EQ(CountPixels(target->display, target->pixmap, 0, 0, 300, 200, target->white),
-            300 * 200);
+// The tip on the zoomed place of the page position; offsets do not apply.
+TEST_F(TelepointerDrawTest, HotSpotOnTheZoomedPointAndWindowOnly) {
+  struct Case {
+    int x, y;
+    float zoom;
+    int tipX, tipY;
+  } cases[] = {{100, 100, 1.0f, 100, 100}, {60, 50, 2.0f, 120, 100},
+               {201, 151, 0.5f, 100, 75}, {67, 41, 1.5f, 100, 61}};
+  for (const Case& c : cases) {
+    target->Clear();
+    TavoPointer pointer;
+    pointer.MoveTo(c.x, c.y);
+    pointer.Draw(c.zoom, 40, 40);
+    ExpectPictureAt(c.tipX - 30, c.tipY - 1);
+    EXPECT_EQ(PixelAt(target->display, target->window, c.tipX, c.tipY), PixelTable[1]);
+    long long cx, cy;
+    pointer.Corner(c.zoom, &cx, &cy);
+    EXPECT_EQ(cx, c.tipX - 30);
+    EXPECT_EQ(cy, c.tipY - 1);
+    EXPECT_EQ(CountPixels(target->display, target->pixmap, 0, 0, 300, 200, target->white),
+              300 * 200);
+  }
 }
 
 TEST_F(TelepointerDrawTest, CornerRaisedToZeroNearTheEdges) {
