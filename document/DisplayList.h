@@ -53,6 +53,8 @@ class DisplayList {
   void Remove(DrawObject* object);
   void Raise(DrawObject* object);
   void Lower(DrawObject* object);
+  // A group goes to the top or the bottom with every object under it,
+  // which keep their order among themselves.
   void ToTop(DrawObject* object);
   void ToBottom(DrawObject* object);
   void DrawAll(float zoom, int dx, int dy);
@@ -70,6 +72,7 @@ class DisplayList {
  private:
   DisplayNode* FindFromTop(DrawObject* object) const;
   bool Ascending() const;
+  void MoveGroup(DrawObject* group, bool toTop);
 
   bool collecting_ = false;
   int topPosition_ = 0;  // the top's position while collecting
