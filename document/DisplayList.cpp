@@ -142,6 +142,21 @@ void DisplayList::InsertMembers(DrawObject* group) {
   }
 }
 
+void DisplayList::InsertOnTop(DrawObject* object) {
+  std::vector<DrawObject*> parts;
+  ForEachPart(object, [&parts](DrawObject* part) {
+    parts.push_back(part);
+    return true;
+  });
+  std::stable_sort(parts.begin(), parts.end(), [](const DrawObject* a, const DrawObject* b) {
+    return a->position < b->position;
+  });
+  for (DrawObject* part : parts) {
+    part->position = 0;
+    Insert(part);
+  }
+}
+
 void DisplayList::InsertOverlays(TavoOverlayList* overlays) {
   if (!overlays) return;
   for (ListNode* page = overlays->Head(); page; page = page->next)

@@ -49,6 +49,9 @@ class DisplayList {
   // Inserts the members of a group, depth first, each nested group after
   // its own members; the group itself is not inserted.
   void InsertMembers(DrawObject* group);
+  // A new object and everything under it go on top, in the order of the
+  // positions they bring (a copy brings its original's).
+  void InsertOnTop(DrawObject* object);
   // Unlinks the lowest node holding the object and destroys the object.
   void Remove(DrawObject* object);
   void Raise(DrawObject* object);

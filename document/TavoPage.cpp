@@ -139,6 +139,12 @@ void TavoPage::AddGroupMembers(TavoDrawList*, DrawObject* group) {
   displayList->InsertMembers(group);
 }
 
+void TavoPage::AddCopy(TavoDrawList* layer, DrawObject* copy) {
+  if (!layer || !copy) return;
+  layer->Add(copy);
+  displayList->InsertOnTop(copy);
+}
+
 void TavoPage::Draw(float zoom, int dx, int dy) {
   if (pageTemplate) pageTemplate->Draw(zoom, dx, dy);
   displayList->DrawAll(zoom, dx, dy);

@@ -162,8 +162,7 @@ void DuplicateObject(TavoPageList* doc, int p, int n, int number, int dx, int dy
       copy->Move(dx, dy);
       copy->number = number;
       // A copy of a group draws through its members, which no layer holds.
-      page->AddGroupMembers(layer, copy);
-      page->AddObject(layer, copy);
+      page->AddCopy(layer, copy);
       NoteObject(page, copy);
     } else {
       delete clone;
