@@ -1,6 +1,7 @@
 #include "document/DisplayList.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "document/GroupMembers.h"
@@ -124,6 +125,8 @@ void DisplayList::InsertMembers(DrawObject* group) {
   DrawObject* const* members = GroupMembers(group);
   if (!members) return;
   stack.push_back({group, members});
+  // A member that two nested groups share stands in the list once.
+  std::unordered_set<DrawObject*> seen{group};
   while (!stack.empty()) {
     DrawObject* member = *stack.back().members;
     if (!member) {
@@ -133,8 +136,24 @@ void DisplayList::InsertMembers(DrawObject* group) {
       continue;
     }
     ++stack.back().members;
+    if (!seen.insert(member).second) continue;
     if (DrawObject* const* inner = GroupMembers(member)) stack.push_back({member, inner});
     else Insert(member);
+  }
+}
+
+void DisplayList::InsertOnTop(DrawObject* object) {
+  std::vector<DrawObject*> parts;
+  ForEachPart(object, [&parts](DrawObject* part) {
+    parts.push_back(part);
+    return true;
+  });
+  std::stable_sort(parts.begin(), parts.end(), [](const DrawObject* a, const DrawObject* b) {
+    return a->position < b->position;
+  });
+  for (DrawObject* part : parts) {
+    part->position = 0;
+    Insert(part);
   }
 }
 
@@ -195,13 +214,44 @@ void DisplayList::Lower(DrawObject* object) {
 }
 
 void DisplayList::ToTop(DrawObject* object) {
+  if (GroupMembers(object)) {
+    MoveGroup(object, true);
+    return;
+  }
   for (DisplayNode* node = FindFromTop(object); node && node->next; node = node->next)
     Exchange(node, node->next);
 }
 
 void DisplayList::ToBottom(DrawObject* object) {
+  if (GroupMembers(object)) {
+    MoveGroup(object, false);
+    return;
+  }
   for (DisplayNode* node = FindFromTop(object); node && node->prev; node = node->prev)
     Exchange(node, node->prev);
+}
+
+// What a group draws is its members: they go, with the group, to the top or
+// the bottom in the order they stood in, as if each were moved there in
+// turn; the positions stay with the places.
+void DisplayList::MoveGroup(DrawObject* group, bool toTop) {
+  std::unordered_set<DrawObject*> moving{group};
+  CollectMembersUnder(group, &moving);
+  std::vector<DrawObject*> staying, moved;
+  std::vector<int> positions;
+  for (DisplayNode* node = first; node; node = node->next) {
+    positions.push_back(node->object->position);
+    (moving.count(node->object) ? moved : staying).push_back(node->object);
+  }
+  if (moved.empty()) return;
+  std::vector<DrawObject*>& lower = toTop ? staying : moved;
+  std::vector<DrawObject*>& upper = toTop ? moved : staying;
+  lower.insert(lower.end(), upper.begin(), upper.end());
+  size_t i = 0;
+  for (DisplayNode* node = first; node; node = node->next, ++i) {
+    node->object = lower[i];
+    node->object->position = positions[i];
+  }
 }
 
 void DisplayList::DrawAll(float zoom, int dx, int dy) {

@@ -49,10 +49,15 @@ class DisplayList {
   // Inserts the members of a group, depth first, each nested group after
   // its own members; the group itself is not inserted.
   void InsertMembers(DrawObject* group);
+  // A new object and everything under it go on top, in the order of the
+  // positions they bring (a copy brings its original's).
+  void InsertOnTop(DrawObject* object);
   // Unlinks the lowest node holding the object and destroys the object.
   void Remove(DrawObject* object);
   void Raise(DrawObject* object);
   void Lower(DrawObject* object);
+  // A group goes to the top or the bottom with every object under it,
+  // which keep their order among themselves.
   void ToTop(DrawObject* object);
   void ToBottom(DrawObject* object);
   void DrawAll(float zoom, int dx, int dy);
@@ -70,6 +75,7 @@ class DisplayList {
  private:
   DisplayNode* FindFromTop(DrawObject* object) const;
   bool Ascending() const;
+  void MoveGroup(DrawObject* group, bool toTop);
 
   bool collecting_ = false;
   int topPosition_ = 0;  // the top's position while collecting

@@ -5,6 +5,7 @@
 
 #include "objects/DrawObject.h"
 #include "objects/GroupObject.h"
+#include "objects/WrittenElements.h"
 
 static DrawObject* const* MembersOfGroupObject(DrawObject* group) {
   return static_cast<GroupObject*>(group)->members;
@@ -51,12 +52,24 @@ void DestroyWithMembers(std::vector<DrawObject*> doomed) {
   DestroyGroupsFirst(doomed);
 }
 
-void CollectMembersUnder(DrawObject* object, std::unordered_set<DrawObject*>* found) {
+namespace {
+template <class Follows>
+void CollectUnder(DrawObject* object, std::unordered_set<DrawObject*>* found, Follows follows) {
   std::vector<DrawObject*> pending{object};
   while (!pending.empty()) {
-    DrawObject* const* members = GroupMembers(pending.back());
+    DrawObject* holder = pending.back();
+    DrawObject* const* members = GroupMembers(holder);
     pending.pop_back();
     for (; members && *members; ++members)
-      if (found->insert(*members).second) pending.push_back(*members);
+      if (follows(holder, *members) && found->insert(*members).second) pending.push_back(*members);
   }
+}
+}  // namespace
+
+void CollectMembersUnder(DrawObject* object, std::unordered_set<DrawObject*>* found) {
+  CollectUnder(object, found, [](DrawObject*, DrawObject*) { return true; });
+}
+
+void CollectWrittenMembers(DrawObject* object, std::unordered_set<DrawObject*>* found) {
+  CollectUnder(object, found, WritesMember);
 }

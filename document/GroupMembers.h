@@ -19,20 +19,28 @@ extern GroupMembersReader TheGroupMembersReader;
 // Adds to the set every object under the object's groups, nested ones
 // included (not the object itself); each is visited once.
 void CollectMembersUnder(DrawObject* object, std::unordered_set<DrawObject*>* found);
+// The same for the members that the groups write to a file: none under a
+// member deleted after its group was made.
+void CollectWrittenMembers(DrawObject* object, std::unordered_set<DrawObject*>* found);
 
-// Visits the object and every object under its groups, nested ones
-// included, with an explicit stack (groups from data units nest without a
-// depth limit); stops as soon as visit returns false. A member that two
-// groups share is visited once for each.
+// Visits the object and every distinct object under its groups, nested
+// ones included, with an explicit stack (groups from data units nest
+// without a depth limit); stops as soon as visit returns false. A member
+// that several groups share is visited once.
 template <class Visit>
 bool ForEachPart(DrawObject* object, Visit visit) {
+  if (!visit(object)) return false;
+  if (!GroupMembers(object)) return true;  // most objects: no set to build
+  std::unordered_set<DrawObject*> seen{object};
   std::vector<DrawObject*> todo{object};
   while (!todo.empty()) {
-    DrawObject* next = todo.back();
+    DrawObject* const* members = GroupMembers(todo.back());
     todo.pop_back();
-    if (!visit(next)) return false;
-    if (DrawObject* const* members = GroupMembers(next))
-      for (; *members; ++members) todo.push_back(*members);
+    for (; members && *members; ++members) {
+      if (!seen.insert(*members).second) continue;
+      if (!visit(*members)) return false;
+      todo.push_back(*members);
+    }
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "document/GroupMembers.h"
+#include "objects/WrittenOnce.h"
 #include "document/WriteEach.h"
 #include "objects/DrawObject.h"
 
@@ -264,16 +265,21 @@ int TavoDrawList::BoundsNotIn(const TavoList* other, int* x1, int* y1, int* x2, 
 }
 
 // A group that the receiver builds leaves its members in the layer as
-// well; the group's element writes them, so the layer does not.
+// well; the group's element writes them, so the layer does not. Written
+// as part of a page, the page has found what all of its groups hold, and
+// an object that the layer holds twice, or that an earlier layer wrote, is
+// written once.
 void TavoDrawList::Write(FILE* out) {
   fprintf(out, "<LAYER orient=bottomleft>\n");
-  std::unordered_set<DrawObject*> inGroups;
-  ForEach([&inGroups](void* element) {
-    CollectMembersUnder(static_cast<DrawObject*>(element), &inGroups);
-  });
-  ForEach([out, &inGroups](void* element) {
+  WrittenOnce once;
+  std::unordered_set<DrawObject*>& inGroups = once.InGroups();
+  if (once.Outermost())
+    ForEach([&inGroups](void* element) {
+      CollectWrittenMembers(static_cast<DrawObject*>(element), &inGroups);
+    });
+  ForEach([out, &inGroups, &once](void* element) {
     DrawObject* object = static_cast<DrawObject*>(element);
-    if (!inGroups.count(object)) object->Write(out);
+    if (!inGroups.count(object) && once.Claim(object)) object->Write(out);
   });
   fprintf(out, "</LAYER>\n");
 }

@@ -21,6 +21,7 @@
 #include "document/WriteEach.h"
 #include "document/WrittenPositions.h"
 #include "objects/DrawObject.h"
+#include "objects/WrittenOnce.h"
 
 namespace {
 
@@ -141,6 +142,12 @@ void TavoPage::AddGroupMembers(TavoDrawList*, DrawObject* group) {
   displayList->InsertMembers(group);
 }
 
+void TavoPage::AddCopy(TavoDrawList* layer, DrawObject* copy) {
+  if (!layer || !copy) return;
+  layer->Add(copy);
+  displayList->InsertOnTop(copy);
+}
+
 void TavoPage::Draw(float zoom, int dx, int dy) {
   if (pageTemplate) pageTemplate->Draw(zoom, dx, dy);
   displayList->DrawAll(zoom, dx, dy);
@@ -212,6 +219,9 @@ void TavoPage::Write(FILE* out) {
     WriteQuotedValue(out, Shown(pageTemplate->name));
   }
   fputs("\">\n", out);
+  // Each object once in the page's file, with its group if it has one.
+  WrittenOnce once;
+  CollectPageGroupMembers(this, &once.InGroups());
   // The positions written give the stacking order as 1, 2, 3 ... from the
   // bottom.
   NumberWrittenPositions(this);

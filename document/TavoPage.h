@@ -42,6 +42,8 @@ class TavoPage : public TavoList {
   // Used by the receiver.
   void AddObject(TavoDrawList* layer, DrawObject* object);
   void AddGroupMembers(TavoDrawList* layer, DrawObject* group);
+  // A copy, and what it holds, on top of the page.
+  void AddCopy(TavoDrawList* layer, DrawObject* copy);
   void Draw(float zoom, int dx, int dy);  // the template, then the display list
   void ToTop(DrawObject* object);
   void ToBottom(DrawObject* object);

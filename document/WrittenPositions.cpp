@@ -12,26 +12,30 @@
 
 namespace {
 
-// Every object of the layer and everything under its groups.
-void AddWritten(const TavoDrawList* layer, std::unordered_set<DrawObject*>* written) {
-  if (!layer) return;
-  layer->ForEach([written](void* element) {
-    DrawObject* object = static_cast<DrawObject*>(element);
-    written->insert(object);
-    CollectMembersUnder(object, written);
-  });
+// Each object of the layers of the page and of its overlay pages.
+template <class Function>
+void ForEachLayerObject(TavoPage* page, Function function) {
+  auto layerObjects = [&function](void* layer) {
+    static_cast<TavoDrawList*>(layer)->ForEach(
+        [&function](void* element) { function(static_cast<DrawObject*>(element)); });
+  };
+  page->ForEach(layerObjects);
+  if (page->overlays)
+    for (ListNode* node = page->overlays->Head(); node; node = node->next)
+      if (TavoOverlay* overlay = static_cast<TavoOverlay*>(node->element))
+        overlay->ForEach(layerObjects);
 }
 
 }  // namespace
 
+void CollectPageGroupMembers(TavoPage* page, std::unordered_set<DrawObject*>* found) {
+  ForEachLayerObject(page, [found](DrawObject* object) { CollectWrittenMembers(object, found); });
+}
+
 void NumberWrittenPositions(TavoPage* page) {
   std::unordered_set<DrawObject*> written;
-  page->ForEach([&written](void* layer) { AddWritten(static_cast<TavoDrawList*>(layer), &written); });
-  if (page->overlays)
-    for (ListNode* node = page->overlays->Head(); node; node = node->next)
-      if (TavoOverlay* overlay = static_cast<TavoOverlay*>(node->element))
-        overlay->ForEach(
-            [&written](void* layer) { AddWritten(static_cast<TavoDrawList*>(layer), &written); });
+  CollectPageGroupMembers(page, &written);
+  ForEachLayerObject(page, [&written](DrawObject* object) { written.insert(object); });
 
   int number = 0;
   for (DisplayNode* node = page->displayList->first; node; node = node->next) {

@@ -1,7 +1,13 @@
 // The positions that a page's file gives its objects.
 #pragma once
+#include <unordered_set>
 
+class DrawObject;
 class TavoPage;
+
+// Adds every object that the groups in the page's layers and in its
+// overlay pages' layers write as their members.
+void CollectPageGroupMembers(TavoPage* page, std::unordered_set<DrawObject*>* found);
 
 // Numbers the objects that the page writes with a position attribute 1, 2,
 // 3 ... in display order, with no gaps: reading the file places them in

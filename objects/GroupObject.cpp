@@ -1,6 +1,8 @@
 #include "objects/GroupObject.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/EncodeRecord.h"
@@ -8,30 +10,36 @@
 #include "base/Zoom.h"
 #include "objects/GroupMembership.h"
 #include "objects/WrittenElements.h"
+#include "objects/WrittenOnce.h"
 
 namespace {
 constexpr int kEncodedMembers = 500;  // room in a group record
 constexpr size_t kGroupRecordLength = 4048;
 constexpr int kGroupWireCode = 10;  // a group travels as type 10, not 200
 
-enum class Visit { kEnter, kLeave, kLeaf };
+enum class Visit { kEnter, kLeave, kLeaf, kRepeat };
 
 GroupObject* AsGroup(DrawObject* object) {
   return object->GetType() == TYPE_GROUP ? dynamic_cast<GroupObject*>(object) : nullptr;
 }
 
-// Visits every member under the group depth first, in member order: a
-// nested group once before its members (kEnter) and once after them
-// (kLeave), any other member once (kLeaf). An explicit stack, because
-// groups nested through data units have no depth limit. The visitor
-// returns false to stop the walk; WalkMembers then returns false.
-template <class Visitor>
-bool WalkMembers(GroupObject* group, Visitor visit) {
+// Visits every distinct object under the group depth first, in member
+// order: a nested group once before its members (kEnter) and once after
+// them (kLeave), any other member once (kLeaf). An object reached again,
+// through another nested group that holds it too, is only reported
+// (kRepeat) and not entered, so no walk costs more than the objects under
+// the group. An explicit stack, because groups nested through data units
+// have no depth limit. The visitor returns false to stop the walk;
+// WalkMembers then returns false. A member for which walks(holder, member)
+// is false is passed over as if its holder did not hold it.
+template <class Visitor, class Walks>
+bool WalkMembers(GroupObject* group, Visitor visit, Walks walks) {
   struct Frame {
     GroupObject* group;
     int next;
   };
   std::vector<Frame> stack{{group, 0}};
+  std::unordered_set<DrawObject*> seen{group};
   while (!stack.empty()) {
     Frame& top = stack.back();
     DrawObject* member = top.next < top.group->count ? top.group->members[top.next] : nullptr;
@@ -42,7 +50,10 @@ bool WalkMembers(GroupObject* group, Visitor visit) {
       continue;
     }
     top.next++;
-    if (GroupObject* inner = AsGroup(member)) {
+    if (!walks(top.group, member)) continue;
+    if (!seen.insert(member).second) {
+      if (!visit(member, Visit::kRepeat)) return false;
+    } else if (GroupObject* inner = AsGroup(member)) {
       if (!visit(member, Visit::kEnter)) return false;
       stack.push_back({inner, 0});
     } else if (!visit(member, Visit::kLeaf)) {
@@ -50,6 +61,11 @@ bool WalkMembers(GroupObject* group, Visitor visit) {
     }
   }
   return true;
+}
+
+template <class Visitor>
+bool WalkMembers(GroupObject* group, Visitor visit) {
+  return WalkMembers(group, visit, [](GroupObject*, DrawObject*) { return true; });
 }
 
 int Next(int n) { return static_cast<int>(static_cast<unsigned>(n) + 1u); }
@@ -63,9 +79,13 @@ GroupObject::GroupObject(DrawObject* const* given, int n, int number) : DrawObje
   position = 0;
   const int wanted = given && n > 0 ? n : 0;
   members = new DrawObject*[wanted + 1];
+  // Each member counts once, at its first place; a repeated one would be
+  // moved, drawn and copied once for every time it is named.
+  std::unordered_set<DrawObject*> taken{this};
   for (int i = 0; i < wanted; i++) {
     DrawObject* member = given[i];
     if (!member) continue;  // a null would end the array early
+    if (!taken.insert(member).second) continue;
     members[count++] = member;
     AddGroupMember(member, this);
     member->selection = -1;
@@ -99,11 +119,15 @@ void GroupObject::DropMember(DrawObject* member) {
 }
 
 GroupObject* GroupObject::Clone() {
-  // Each nested group is rebuilt from its members' clones once they are all made.
+  // Each nested group is rebuilt from its members' clones once they are all
+  // made; an object that two nested groups share is copied once and shared
+  // by their copies.
   std::vector<std::vector<DrawObject*>> clones(1);
+  std::unordered_map<DrawObject*, DrawObject*> copies;
   auto keep = [&](DrawObject* original, DrawObject* copy) {
     if (!copy) return;  // objects that are not copied are left out
     copy->position = original->position;
+    copies.emplace(original, copy);
     clones.back().push_back(copy);
   };
   WalkMembers(this, [&](DrawObject* member, Visit visit) {
@@ -113,30 +137,70 @@ GroupObject* GroupObject::Clone() {
       std::vector<DrawObject*> inner = std::move(clones.back());
       clones.pop_back();
       keep(member, new GroupObject(inner.data(), static_cast<int>(inner.size()), member->number));
-    } else {
+    } else if (visit == Visit::kLeaf) {
       keep(member, static_cast<DrawObject*>(member->Clone()));
+    } else {
+      auto copy = copies.find(member);
+      if (copy != copies.end()) clones.back().push_back(copy->second);
     }
     return true;
   });
   return new GroupObject(clones[0].data(), static_cast<int>(clones[0].size()), number);
 }
 
-// The count is that of the member elements written, so that reading the
-// group back gives the count again.
+// Each object once in the file: a member that an earlier group or layer
+// wrote, or that a nested group wrote already, is left out here, and so is
+// a member deleted after the group was made. The counts are those of the
+// member elements written, so that reading the group back gives them again.
 void GroupObject::Write(FILE* out) {
-  std::fprintf(out, "<GROUP count=%d>\n", WrittenMemberCount(members, count));
-  WalkMembers(this, [out](DrawObject* member, Visit visit) {
-    if (visit == Visit::kEnter) {
-      GroupObject* group = static_cast<GroupObject*>(member);
-      std::fprintf(out, "<GROUP count=%d>\n", WrittenMemberCount(group->members, group->count));
-    } else if (visit == Visit::kLeave) {
+  WrittenOnce once;
+  once.Claim(this);
+  struct Planned {
+    DrawObject* object;
+    bool group;
+    int count;   // member elements written, for a group
+    size_t end;  // one past the last entry under it
+  };
+  std::vector<Planned> plan{{this, true, 0, 0}};
+  std::vector<size_t> open{0};  // the groups being planned
+  auto walks = [&once](GroupObject* holder, DrawObject* member) {
+    return WritesMember(holder, member) && WritesElement(member) && !once.Claimed(member);
+  };
+  WalkMembers(
+      this,
+      [&](DrawObject* member, Visit visit) {
+        if (visit == Visit::kRepeat) return true;  // written where it was met first
+        if (visit == Visit::kLeave) {
+          plan[open.back()].end = plan.size();
+          open.pop_back();
+          return true;
+        }
+        once.Claim(member);
+        plan[open.back()].count++;
+        plan.push_back({member, visit == Visit::kEnter, 0, plan.size() + 1});
+        if (visit == Visit::kEnter) open.push_back(plan.size() - 1);
+        return true;
+      },
+      walks);
+  plan[0].end = plan.size();
+  std::vector<size_t> closing;
+  auto close = [&](size_t at) {
+    while (!closing.empty() && plan[closing.back()].end <= at) {
       std::fputs("</GROUP>\n", out);
-    } else {
-      member->Write(out);
+      closing.pop_back();
     }
-    return true;
-  });
-  std::fputs("</GROUP>\n", out);
+  };
+  for (size_t i = 0; i < plan.size(); i++) {
+    close(i);
+    const Planned& entry = plan[i];
+    if (entry.group) {
+      std::fprintf(out, "<GROUP count=%d>\n", entry.count);
+      closing.push_back(i);
+    } else {
+      entry.object->Write(out);
+    }
+  }
+  close(plan.size());
 }
 
 MessageRecord* GroupObject::Encode(int page, int* length) {
@@ -156,7 +220,7 @@ void GroupObject::SetNumber(int* counter) {
   number = n;
   n = Next(n);
   WalkMembers(this, [&n](DrawObject* member, Visit visit) {
-    if (visit == Visit::kLeave) return true;
+    if (visit == Visit::kLeave || visit == Visit::kRepeat) return true;
     if (visit == Visit::kEnter) member->number = n;
     else member->SetNumber(&n);
     n = Next(n);
@@ -190,7 +254,7 @@ StateRecord* GroupObject::SwapState(StateRecord* state) {
   if (!state) return previous;
   const int dx = SaturateInt(static_cast<long long>(state->x) - x);
   const int dy = SaturateInt(static_cast<long long>(state->y) - y);
-  for (int i = 0; i < count; i++) members[i]->Move(dx, dy);
+  Move(dx, dy);  // each object under the group once
   x = state->x;
   y = state->y;
   return previous;
@@ -205,7 +269,7 @@ void GroupObject::DrawHandles(float zoom) {
       member->selection = 1;
     } else if (visit == Visit::kLeave) {
       member->selection = -1;
-    } else {
+    } else if (visit == Visit::kLeaf) {
       member->selection = 1;
       member->DrawHandles(zoom);
       member->selection = -1;

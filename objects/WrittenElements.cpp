@@ -38,9 +38,6 @@ bool WritesPosition(DrawObject* object) {
   }
 }
 
-int WrittenMemberCount(DrawObject* const* members, int count) {
-  int written = 0;
-  for (int i = 0; i < count; i++)
-    if (members[i] && WritesElement(members[i])) ++written;
-  return written;
+bool WritesMember(const DrawObject* group, const DrawObject* member) {
+  return member->visible || !group->visible;
 }

@@ -11,5 +11,6 @@ bool WritesElement(DrawObject* object);
 // the telepointer write none).
 bool WritesPosition(DrawObject* object);
 
-// The members of a group that its element holds: the count it writes.
-int WrittenMemberCount(DrawObject* const* members, int count);
+// False for a member hidden while its group is shown: it was deleted from
+// the page after the group was made, and the file must not bring it back.
+bool WritesMember(const DrawObject* group, const DrawObject* member);

@@ -161,7 +161,8 @@ void DuplicateObject(TavoPageList* doc, int p, int n, int number, int dx, int dy
     if (DrawObject* copy = dynamic_cast<DrawObject*>(clone)) {
       copy->Move(dx, dy);
       copy->number = number;
-      page->AddObject(layer, copy);
+      // A copy of a group draws through its members, which no layer holds.
+      page->AddCopy(layer, copy);
       NoteObject(page, copy);
     } else {
       delete clone;

@@ -20,5 +20,6 @@ void SetObjectFont(TavoPageList* doc, int p, int n, const char* font);
 void AppendPoints(TavoPageList* doc, int p, int n, const float* floats, int length, int unused1,
                   int unused2);
 // A copy of object n, moved by (dx, dy) and numbered copy, in the layer that
-// holds the original (the current layer when none does).
+// holds the original (the current layer when none does), on top of the
+// page; a group's copy with its members in their order.
 void DuplicateObject(TavoPageList* doc, int p, int n, int copy, int dx, int dy);

@@ -1,7 +1,9 @@
 #include "receiver/GroupHandlers.h"
 
+#include <unordered_set>
 #include <vector>
 
+#include "document/GroupMembers.h"
 #include "document/TavoDrawList.h"
 #include "document/TavoPage.h"
 #include "objects/GroupObject.h"
@@ -9,19 +11,34 @@
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDamage.h"
 
+namespace {
+
+// True when an object numbered n is one of the members or lies under one:
+// a group n made of them would hold itself. Each object is looked at once.
+bool HoldsNumber(const std::vector<DrawObject*>& members, int n) {
+  std::unordered_set<DrawObject*> under(members.begin(), members.end());
+  for (DrawObject* member : members) CollectMembersUnder(member, &under);
+  for (DrawObject* object : under)
+    if (object->number == n) return true;
+  return false;
+}
+
+}  // namespace
+
 void CreateGroup(TavoPageList* doc, int p, int n, const int* numbers, int count) {
   TavoPage* page = FindOrCreatePage(doc, p);
   TavoDrawList* layer = page->CurrentLayer();
   if (!layer) return;
+  // Each member once, where it is first named.
   std::vector<DrawObject*> members;
+  std::unordered_set<DrawObject*> named;
   for (int i = 0; i < count; ++i) {
     DrawObject* member = FindObject(page, numbers[i]);
-    if (!member) continue;
-    member->selection = 1;
-    members.push_back(member);
+    if (member && named.insert(member).second) members.push_back(member);
   }
-  members.push_back(nullptr);
-  GroupObject* group = new GroupObject(members.data(), static_cast<int>(members.size()) - 1, n);
+  if (HoldsNumber(members, n)) return;
+  for (DrawObject* member : members) member->selection = 1;
+  GroupObject* group = new GroupObject(members.data(), static_cast<int>(members.size()), n);
   // Nothing is redrawn now; what the group shows or hides is shown at the
   // next redraw.
   NoteObject(page, group);

@@ -5,8 +5,10 @@
 class TavoPageList;
 
 // The objects that the member numbers find (those that find nothing are
-// left out) become group n, added to the current layer; the members stay in
-// the layer too. Nothing is drawn: the members are on the window already.
+// left out, and one named again counts once) become group n, added to the
+// current layer; the members stay in the layer too. A group that would
+// hold an object numbered n, itself or under a member, is not made.
+// Nothing is drawn: the members are on the window already.
 void CreateGroup(TavoPageList* doc, int p, int n, const int* members, int count);
 // Puts the members of group n back into the current layer as themselves and
 // remembers the group as deleted; draws nothing.
