@@ -51,6 +51,10 @@ class DisplayList {
   void InsertMembers(DrawObject* group);
   // Unlinks the lowest node holding the object and destroys the object.
   void Remove(DrawObject* object);
+  // Unlinks the node of each object and destroys the object; an object
+  // that the list does not hold is left alone. The walk starts at the top,
+  // where new objects stand, and ends when all are found.
+  void Discard(const std::vector<DrawObject*>& objects);
   void Raise(DrawObject* object);
   void Lower(DrawObject* object);
   void ToTop(DrawObject* object);
@@ -69,6 +73,8 @@ class DisplayList {
 
  private:
   DisplayNode* FindFromTop(DrawObject* object) const;
+  // Takes the node out (the watcher told first) and frees it.
+  void Unlink(DisplayNode* node);
   bool Ascending() const;
 
   bool collecting_ = false;
