@@ -184,13 +184,30 @@ void DisplayList::Remove(DrawObject* object) {
   DisplayNode* node = first;
   while (node && node->object != object) node = node->next;
   if (!node) return;
+  Unlink(node);
+  delete object;
+}
+
+void DisplayList::Unlink(DisplayNode* node) {
   if (watcher) watcher->Unlinking(node);
   if (node->prev) node->prev->next = node->next;
   else first = node->next;
   if (node->next) node->next->prev = node->prev;
   else last = node->prev;
   delete node;
-  delete object;
+}
+
+void DisplayList::Discard(const std::vector<DrawObject*>& objects) {
+  std::unordered_set<DrawObject*> doomed(objects.begin(), objects.end());
+  for (DisplayNode* node = last; node && !doomed.empty();) {
+    DisplayNode* below = node->prev;
+    DrawObject* object = node->object;
+    if (doomed.erase(object)) {
+      Unlink(node);
+      delete object;
+    }
+    node = below;
+  }
 }
 
 // The positions stay with the places; the objects change places.

@@ -54,6 +54,10 @@ class DisplayList {
   void InsertOnTop(DrawObject* object);
   // Unlinks the lowest node holding the object and destroys the object.
   void Remove(DrawObject* object);
+  // Unlinks the node of each object and destroys the object; an object
+  // that the list does not hold is left alone. The walk starts at the top,
+  // where new objects stand, and ends when all are found.
+  void Discard(const std::vector<DrawObject*>& objects);
   void Raise(DrawObject* object);
   void Lower(DrawObject* object);
   // A group goes to the top or the bottom with every object under it,
@@ -74,6 +78,8 @@ class DisplayList {
 
  private:
   DisplayNode* FindFromTop(DrawObject* object) const;
+  // Takes the node out (the watcher told first) and frees it.
+  void Unlink(DisplayNode* node);
   bool Ascending() const;
   void MoveGroup(DrawObject* group, bool toTop);
 

@@ -51,13 +51,16 @@ long long StrokeMargin(int linewidth, float zoom) {
   return Up(std::min(4.0 * widest, kFar)) + kSlack;
 }
 
-DrawnExtent PointsExtent(FreeHand& o, float zoom, long long margin) {
+// The points from `from` on (and the first, when `withFirst`).
+DrawnExtent PointsExtent(FreeHand& o, float zoom, long long margin, int from = 0,
+                         bool withFirst = false) {
   DrawnExtent extent;
   const int n = o.PointCount();
-  if (n == 0) return extent;
+  if (from >= n) return extent;
   const double z = static_cast<double>(zoom);
-  double x1 = o.points[0].x, y1 = o.points[0].y, x2 = x1, y2 = y1;
-  for (int i = 1; i < n; i++) {
+  const int start = withFirst ? 0 : from;
+  double x1 = o.points[start].x, y1 = o.points[start].y, x2 = x1, y2 = y1;
+  for (int i = from; i < n; i++) {
     x1 = std::min(x1, static_cast<double>(o.points[i].x));
     x2 = std::max(x2, static_cast<double>(o.points[i].x));
     y1 = std::min(y1, static_cast<double>(o.points[i].y));
@@ -134,6 +137,18 @@ DrawnExtent LeafExtent(DrawObject* object, float zoom) {
 }
 
 }  // namespace
+
+DrawnExtent AppendedExtent(DrawObject* object, int from, float zoom) {
+  const int type = object ? object->GetType() : 0;
+  FreeHand* o = dynamic_cast<FreeHand*>(object);
+  if (!o || (type != TYPE_FREEHAND && type != TYPE_POLYLINES && type != TYPE_FILLED_POLY))
+    return ExtentOf(object, zoom);
+  // The segment from the last old point on; a polygon's fill changes only
+  // inside the loop of the new points and the two ends they join, which
+  // the first point closes.
+  return PointsExtent(*o, zoom, StrokeMargin(o->linewidth, zoom), std::max(0, from - 1),
+                      type == TYPE_FILLED_POLY);
+}
 
 void PixelBox::Join(const PixelBox& o) {
   if (o.Empty()) return;

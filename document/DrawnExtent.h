@@ -36,6 +36,10 @@ struct DrawnExtent {
 // display list, but a template draws it).
 DrawnExtent ExtentOf(DrawObject* object, float zoom);
 
+// Where a point-list object draws what it did not draw before its points
+// from `from` on were appended; any other object: all of it.
+DrawnExtent AppendedExtent(DrawObject* object, int from, float zoom);
+
 // Where an item of the text draws what it would not draw with the
 // characters of `alike` in place of its own: the starts its lines share
 // with alike are left out. Alike null: the whole item.

@@ -6,6 +6,7 @@
 #include "base/Zoom.h"
 #include "document/Application.h"
 #include "document/ElementReaders.h"
+#include "document/ReadBudget.h"
 #include "document/TagFile.h"
 #include "document/TagValues.h"
 #include "objects/GroupObject.h"
@@ -38,6 +39,7 @@ const NamedReader kReaders[] = {
 
 DrawObject* CreateObject(TagNode* element, int flip, const char* directory) {
   if (!element || !element->name) return nullptr;
+  NoteElementBuilt();
   if (static_cast<long long>(element->depth) + outerDepth > kMaxElementDepth) return nullptr;
   for (const NamedReader& reader : kReaders)
     if (strcmp(element->name, reader.name) == 0) return reader.read({element, flip}, directory);

@@ -10,6 +10,7 @@
 #include "document/ElementReaders.h"
 #include "document/GroupMembers.h"
 #include "document/ObjectFactory.h"
+#include "document/ReadBudget.h"
 #include "document/TagFile.h"
 
 namespace {
@@ -60,10 +61,13 @@ PageObject::PageObject(const char* directory, const char* fileName)
   std::vector<DrawObject*> read;
   PageFileGuard guard(path);
   if (!guard.Nested()) {
-    TagFile file(path.c_str());
-    if (file.root)
-      for (TagNode* child = file.root->firstChild; child; child = child->next)
-        read.push_back(CreateObject(child, kPageFileFlip, directory));
+    PageFileRead budget(path.c_str());
+    if (budget.Granted()) {
+      TagFile file(path.c_str());
+      if (file.root)
+        for (TagNode* child = file.root->firstChild; child; child = child->next)
+          read.push_back(CreateObject(child, kPageFileFlip, directory));
+    }
   }
   objects = new DrawObject*[read.size() + 1];
   for (size_t i = 0; i < read.size(); i++) objects[i] = read[i];

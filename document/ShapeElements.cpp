@@ -4,6 +4,7 @@
 
 #include "base/XBox.h"
 #include "document/ElementReaders.h"
+#include "document/ReadBudget.h"
 #include "document/TagFile.h"
 #include "document/TagValues.h"
 #include "objects/Arrow.h"
@@ -19,9 +20,9 @@
 
 namespace {
 
-// A point count from a file is held to what a stroke can sensibly carry, so
-// that a hostile count cannot exhaust memory; points without a child are
-// (0, 0) anyway.
+// A point count from a file is held to what a stroke can sensibly carry and
+// to what the file's size allows, so that a hostile count cannot exhaust
+// memory; points without a child are (0, 0) anyway.
 constexpr int kMaxFilePoints = 1 << 16;
 
 short ToShort(long long v) { return static_cast<short>(XCoord(v)); }
@@ -30,7 +31,8 @@ short ToShort(long long v) { return static_cast<short>(XCoord(v)); }
 // their names, each flipped when the flip is set and it has a y.
 struct PointList {
   explicit PointList(const ElementReading& element)
-      : count(std::clamp(element.Int("count"), 0, kMaxFilePoints)), points(new XPoint[count]()) {
+      : count(TakeFilePoints(std::clamp(element.Int("count"), 0, kMaxFilePoints))),
+        points(new XPoint[count]()) {
     int i = 0;
     for (const TagNode* child = element.element->firstChild; child && i < count;
          child = child->next, ++i) {

@@ -14,6 +14,7 @@
 #include "base/PathNames.h"
 #include "base/ReadFull.h"
 #include "base/StringCopy.h"
+#include "document/ReadBudget.h"
 #include "document/TagArena.h"
 
 namespace {
@@ -151,6 +152,9 @@ void TagFile::Parse() {
 }
 
 void TagFile::ParseData(char* data, size_t size) {
+  // The points its elements may build follow the file's size.
+  CloseFileBudget(this);
+  OpenFileBudget(this, fileName, size);
   arena_->SetLimit(size > (SIZE_MAX - kTreeSlack) / kTreeFactor ? SIZE_MAX
                                                                  : kTreeFactor * size + kTreeSlack);
   try {
@@ -216,10 +220,14 @@ void TagFile::ParseTree(char* data, size_t size) {
 }
 
 // The arena takes the nodes with it, whatever the nesting.
-TagFile::~TagFile() { free(fileName); }
+TagFile::~TagFile() {
+  CloseFileBudget(this);
+  free(fileName);
+}
 
 void ReadTagFile(const char* path, void (*read)(void* context, TagNode* root, const char* directory),
                  void* context) {
+  DocumentRead wholeRead;  // whatever its page files name
   TagFile tags(path);
   if (!tags.root) return;
   char* directory = nullptr;

@@ -8,6 +8,7 @@ Window DrawWindow = 0;
 Pixmap DrawPixmap = 0;
 GC DrawWindowGC = nullptr;
 GC DrawPixmapGC = nullptr;
+DrawBoundsBox DrawBounds;
 Colormap DrawColormap = 0;
 
 const DashPattern DashPatterns[5] = {

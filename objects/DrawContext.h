@@ -11,6 +11,15 @@ extern GC DrawWindowGC;
 extern GC DrawPixmapGC;
 extern Colormap DrawColormap;
 
+// While set, every target is clipped within this box of target pixels
+// (x1 <= x < x2, y1 <= y < y2), so drawing may leave out what lies wholly
+// outside it. Set by the repaint of part of the page.
+struct DrawBoundsBox {
+  bool set = false;
+  long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+extern DrawBoundsBox DrawBounds;
+
 // Dash lists of line styles 1 to 5.
 struct DashPattern {
   char dashes[4];

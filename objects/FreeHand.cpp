@@ -1,5 +1,7 @@
 #include "objects/FreeHand.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -38,6 +40,25 @@ FreeHand* FreeHand::Clone() {
   return new FreeHand(x, y, width, height, fcolor, linewidth, CopyPoints(), count, number);
 }
 
+void FreeHand::AppendPoints(const XPoint* added, int k) {
+  if (!added || k <= 0) return;
+  const int n = PointCount();
+  k = std::min(k, INT_MAX - n);
+  const int room = points == roomOf_ ? room_ : n;
+  if (k > room - n) {
+    const int grown = static_cast<int>(std::min<long long>(
+        INT_MAX, std::max<long long>(static_cast<long long>(n) + k, 2LL * n)));
+    XPoint* bigger = new XPoint[grown];
+    std::copy(points, points + n, bigger);
+    delete[] points;
+    points = bigger;
+    roomOf_ = bigger;
+    room_ = grown;
+  }
+  std::copy(added, added + k, points + n);
+  count = n + k;
+}
+
 void FreeHand::DrawSegments(float zoom, int dx, int dy, bool closed) {
   const int n = PointCount();
   if (n == 0) return;
@@ -45,8 +66,13 @@ void FreeHand::DrawSegments(float zoom, int dx, int dy, bool closed) {
     return Segment{ZoomShifted(p.x, zoom, dx), ZoomShifted(p.y, zoom, dy),
                    ZoomShifted(q.x, zoom, dx), ZoomShifted(q.y, zoom, dy)};
   };
+  // A repaint of a small area asks X only for the segments that reach it.
+  const long long reach =
+      static_cast<long long>(std::ceil(std::min(1e9, std::abs(static_cast<double>(linewidth)) *
+                                                     std::max(1.0f, zoom)))) + 2;
   for (int i = 1; i < n; i++) {
     const Segment segment = scaled(points[i - 1], points[i]);
+    if (!ReachesDrawBounds(segment, reach)) continue;
     ForEachTarget([&](Drawable target, GC gc) { DrawSegmentOn(target, gc, segment); });
   }
   if (!closed) return;

@@ -34,6 +34,9 @@ class FreeHand : public OutLineObject {
 
   // The points there are: none without an array or with a count below 1.
   int PointCount() const { return points && count > 0 ? count : 0; }
+  // Adds k points after the last. The array grows by doubling, so a stroke
+  // that arrives in many pieces copies each point a bounded number of times.
+  void AppendPoints(const XPoint* added, int k);
 
   int count;        // number of points
   XPoint* points;   // absolute page pixels; owned
@@ -56,4 +59,10 @@ class FreeHand : public OutLineObject {
                               int* length);
   // x, y and fcolor (and linewidth when asked) exchanged; the points follow.
   StateRecord* SwapPointState(StateRecord* state, bool withLineWidth);
+
+ private:
+  // Room for points in the array that AppendPoints made; an array set
+  // from outside (points != roomOf_) has room for count points only.
+  int room_ = 0;
+  const XPoint* roomOf_ = nullptr;
 };

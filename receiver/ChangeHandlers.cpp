@@ -3,6 +3,9 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <vector>
 
 #include "base/Zoom.h"
 #include "document/TavoDrawList.h"
@@ -137,19 +140,26 @@ void SetObjectFont(TavoPageList* doc, int p, int n, const char* font) {
 }
 
 void AppendPoints(TavoPageList* doc, int p, int n, const float* floats, int length, int, int) {
-  ChangeOf<FreeHand>(doc, p, n, [&](FreeHand* stroke) {
+  TavoPage* page = FindOrCreatePage(doc, p);
+  FreeHand* stroke = dynamic_cast<FreeHand*>(FindObject(page, n));
+  if (stroke) {
     const int old = stroke->PointCount();
-    const int added = static_cast<int>(static_cast<unsigned>(length) / 8);
-    if (added == 0) return;
-    XPoint* points = new XPoint[static_cast<size_t>(old) + added];
-    if (old) std::copy(stroke->points, stroke->points + old, points);
+    int added = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(length) / 8, INT_MAX));
+    if (added > kMaxStrokePoints - old) {
+      // Said once, by the unit that reaches the bound.
+      if (old < kMaxStrokePoints)
+        std::fprintf(stderr, "tavo: stroke %d holds %d points; further points are dropped\n", n,
+                     kMaxStrokePoints);
+      added = std::max(0, kMaxStrokePoints - old);
+    }
+    std::vector<XPoint> points(added);
     for (int i = 0; i < added; ++i)
-      points[old + i] = XPoint{static_cast<short>(TruncToInt(floats[2 * i])),
-                               static_cast<short>(TruncToInt(floats[2 * i + 1]))};
-    delete[] stroke->points;
-    stroke->points = points;
-    stroke->count = old + added;
-  });
+      points[i] = XPoint{static_cast<short>(TruncToInt(floats[2 * i])),
+                         static_cast<short>(TruncToInt(floats[2 * i + 1]))};
+    stroke->AppendPoints(points.data(), added);
+    if (added) NoteAppendedPoints(page, stroke, old);
+  }
+  RedrawChanged(page);
 }
 
 void DuplicateObject(TavoPageList* doc, int p, int n, int number, int dx, int dy) {

@@ -16,7 +16,11 @@ void SetObjectArrowStyle(TavoPageList* doc, int p, int n, int arrowstyle);
 void SetObjectColour(TavoPageList* doc, int p, int n, int colour);
 void SetObjectFontSize(TavoPageList* doc, int p, int n, float size);
 void SetObjectFont(TavoPageList* doc, int p, int n, const char* font);
-// floats holds length / 8 points in page pixels, x and y alternating.
+// A stroke holds at most this many points: those past it are dropped, with
+// one line on standard error.
+constexpr int kMaxStrokePoints = 1 << 20;
+// floats holds length / 8 points in page pixels, x and y alternating; only
+// what the new segments draw is repainted.
 void AppendPoints(TavoPageList* doc, int p, int n, const float* floats, int length, int unused1,
                   int unused2);
 // A copy of object n, moved by (dx, dy) and numbered copy, in the layer that

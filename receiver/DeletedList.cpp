@@ -50,6 +50,15 @@ DeletedEntry* DeletedList::Find(int number) const {
   return bucket == byNumber_.end() ? nullptr : bucket->second.front();
 }
 
+bool DeletedList::Holds(const DrawObject* object) const {
+  Reindex();
+  auto bucket = byNumber_.find(object->number);
+  if (bucket == byNumber_.end()) return false;
+  for (const DeletedEntry* entry : bucket->second)
+    if (entry->object == object) return true;
+  return false;
+}
+
 void DeletedList::Reindex() const {
   if (epoch_ == TheNumberEpoch) return;
   byNumber_.clear();

@@ -29,6 +29,8 @@ class DeletedList {
   void Unlink(DeletedEntry* entry);
   // The oldest entry whose object has the number, or null.
   DeletedEntry* Find(int number) const;
+  // Whether an entry holds this very object.
+  bool Holds(const DrawObject* object) const;
   // Forgets every entry (the objects are untouched): for a new document,
   // whose pages the old entries must never reach.
   void Clear();

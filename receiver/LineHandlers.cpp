@@ -11,8 +11,12 @@
 #include "objects/FreeHand.h"
 #include "objects/Line.h"
 #include "objects/PolyLines.h"
-#include "receiver/PageDamage.h"
+#include "objects/TavoPointer.h"
+#include "document/DisplayList.h"
+#include "document/TavoPageList.h"
+#include "receiver/DeletedList.h"
 #include "receiver/ObjectLookup.h"
+#include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
 
 namespace {
@@ -22,57 +26,84 @@ XPoint Point(long long x, long long y) {
   return XPoint{static_cast<short>(x), static_cast<short>(y)};
 }
 
-// The point a segment gives: the first its start, every other its end.
-XPoint SegmentPoint(const DrawObject* object, int first) {
-  if (object->number == first) return Point(object->x, object->y);
-  return Point(static_cast<long long>(object->x) + object->width,
-               static_cast<long long>(object->y) + object->height);
-}
+// Every vertex of a shape drawn segment by segment: the first segment's
+// start and end, then each later segment's end. A segment past the range's
+// count of numbers (numbers may repeat) is left unmarked.
+class SegmentPoints {
+ public:
+  SegmentPoints(int first, int last, std::vector<DrawObject*>* taken)
+      : first_(first),
+        room_(static_cast<unsigned long long>(static_cast<long long>(last) - first) + 1),
+        taken_(taken) {}
+
+  void Take(DrawObject* object) {
+    if (segments_ >= room_) {
+      object->selection = 0;
+      return;
+    }
+    object->selection = 1;
+    ++segments_;
+    if (taken_) taken_->push_back(object);
+    const long long endX = static_cast<long long>(object->x) + object->width;
+    const long long endY = static_cast<long long>(object->y) + object->height;
+    if (object->number == first_) points.push_back(Point(object->x, object->y));
+    points.push_back(Point(endX, endY));
+  }
+
+  std::vector<XPoint> points;
+
+ private:
+  int first_;
+  unsigned long long room_;
+  unsigned long long segments_ = 0;
+  std::vector<DrawObject*>* taken_;
+};
 
 }  // namespace
 
 // The points of the segments numbered first to last, which are marked for
-// DeleteSelected; every other object of the layer is unmarked. Numbers may
-// repeat, so no more points are taken than the range has numbers.
-std::vector<XPoint> CollectSegments(TavoDrawList* layer, int first, int last) {
-  const unsigned long long room =
-      static_cast<unsigned long long>(static_cast<long long>(last) - first) + 1;
+// DeleteSelected; every other object of the layer is unmarked.
+std::vector<XPoint> CollectSegments(TavoDrawList* layer, int first, int last,
+                                    std::vector<DrawObject*>* taken) {
   std::vector<ListNode*> inRange;
-  if (!NodesNumbered(layer, first, last, inRange)) return CollectSegmentsByWalk(layer, first, last);
+  if (!NodesNumbered(layer, first, last, inRange))
+    return CollectSegmentsByWalk(layer, first, last, taken);
   // Unmarking everything first and then going through the numbered nodes in
   // layer order leaves every object as the walk over all of them does.
   for (DrawObject* object : layer->MarkedObjects()) object->selection = 0;
-  std::vector<XPoint> points;
-  for (ListNode* node : inRange) {
-    DrawObject* object = static_cast<DrawObject*>(node->element);
-    if (points.size() >= room) {
-      object->selection = 0;
-      continue;
-    }
-    object->selection = 1;
-    points.push_back(SegmentPoint(object, first));
-  }
-  return points;
+  SegmentPoints segments(first, last, taken);
+  for (ListNode* node : inRange) segments.Take(static_cast<DrawObject*>(node->element));
+  return std::move(segments.points);
 }
 
-std::vector<XPoint> CollectSegmentsByWalk(TavoDrawList* layer, int first, int last) {
-  std::vector<XPoint> points;
-  const unsigned long long room =
-      static_cast<unsigned long long>(static_cast<long long>(last) - first) + 1;
+std::vector<XPoint> CollectSegmentsByWalk(TavoDrawList* layer, int first, int last,
+                                          std::vector<DrawObject*>* taken) {
+  SegmentPoints segments(first, last, taken);
   for (ListNode* node = layer->Head(); node; node = node->next) {
     DrawObject* object = static_cast<DrawObject*>(node->element);
     if (!object) continue;
-    if (object->number < first || object->number > last || points.size() >= room) {
+    if (object->number < first || object->number > last)
       object->selection = 0;
-      continue;
-    }
-    object->selection = 1;
-    points.push_back(SegmentPoint(object, first));
+    else
+      segments.Take(object);
   }
-  return points;
+  return std::move(segments.points);
 }
 
 namespace {
+
+// Segments that left every layer are taken out of the page and destroyed;
+// one that a layer or the deleted list still holds, or the telepointer,
+// stays as it is.
+void DestroySegments(TavoPage* page, TavoPageList* doc, std::vector<DrawObject*>& segments) {
+  std::sort(segments.begin(), segments.end());
+  segments.erase(std::unique(segments.begin(), segments.end()), segments.end());
+  std::vector<DrawObject*> unheld;
+  for (DrawObject* segment : segments)
+    if (segment != static_cast<DrawObject*>(doc->pointer) && !page->LayerOf(segment) && !TheDeletedList.Holds(segment))
+      unheld.push_back(segment);
+  page->displayList->Discard(unheld);
+}
 
 // Makes the point-list object from the segments (none when `collect` is
 // false), adds it to the current layer and returns it; null when the page
@@ -86,10 +117,13 @@ FreeHand* CreatePointList(TavoPageList* doc, int p, bool collect, int first, int
   XPoint* points = nullptr;
   int count = 0;
   if (collect) {
-    std::vector<XPoint> collected = CollectSegments(layer, first, last);
+    std::vector<DrawObject*> segments;
+    std::vector<XPoint> collected = CollectSegments(layer, first, last, &segments);
     // Hidden now, gone from the pixmap at the next redraw.
     NoteSelected(page);
     page->DeleteSelected();
+    // The stroke carries their points: nothing else needs the segments.
+    DestroySegments(page, doc, segments);
     count = static_cast<int>(collected.size());
     if (count) {
       points = new XPoint[collected.size()];

@@ -98,6 +98,12 @@ void NoteObject(TavoPage* page, DrawObject* object) {
   if (IsShown(page)) AddArea(ExtentOf(object, TheShown.zoom));
 }
 
+void NoteAppendedPoints(TavoPage* page, DrawObject* object, int from) {
+  if (!page || !object) return;
+  if (DisplayIndex* index = IndexOf(page)) index->Refresh(object);
+  if (IsShown(page)) AddArea(AppendedExtent(object, from, TheShown.zoom));
+}
+
 void NoteItemText(TavoPage* page, DrawObject* text, TextItem* item, const std::string* alike) {
   if (!page || !text) return;
   if (DisplayIndex* index = IndexOf(page)) index->Refresh(text);

@@ -18,6 +18,9 @@ void NoteFullRedraw(TavoPage* page, float zoom);
 // The object (every member, for a group) as it now is: its extent is
 // indexed again, and on the page shown it joins the area to repaint.
 void NoteObject(TavoPage* page, DrawObject* object);
+// A point-list object whose points from `from` on were just appended: it
+// is indexed again, and on the page shown what they add joins the area.
+void NoteAppendedPoints(TavoPage* page, DrawObject* object, int from);
 // An item of the text, whose characters are to change or have changed from
 // `alike` (null: it drew nothing): the text is indexed again, and on the
 // page shown the part of the item that differs joins the area.

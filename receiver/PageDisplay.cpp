@@ -142,6 +142,17 @@ void RedrawPage(TavoPage* page) {
   NoteFullRedraw(page, zoom);
 }
 
+namespace {
+
+// The box around all the areas.
+DrawBoundsBox ClipBounds(const std::vector<PixelBox>& areas) {
+  PixelBox joined;
+  for (const PixelBox& area : areas) joined.Join(area);
+  return DrawBoundsBox{true, joined.x1, joined.y1, joined.x2, joined.y2};
+}
+
+}  // namespace
+
 void RepaintAreas(TavoPage* page, DisplayIndex* index, const std::vector<PixelBox>& areas) {
   if (!page || !AimAtDrawingArea()) return;
   const float zoom = TheDocument ? TheDocument->zoom : 1.0f;
@@ -156,6 +167,7 @@ void RepaintAreas(TavoPage* page, DisplayIndex* index, const std::vector<PixelBo
     // Clipping keeps every pixel that the whole redraw would draw there.
     XSetClipRectangles(DrawDisplay, DrawPixmapGC, 0, 0, rects.data(),
                        static_cast<int>(rects.size()), Unsorted);
+    DrawBounds = ClipBounds(areas);
     ClearPixmap(DrawDisplay, BackingPixmap, kPageWidth, kPageHeight, PalettePixel(page->backg));
     if (Template* pageTemplate = page->pageTemplate)
       for (DisplayNode* node = pageTemplate->first; node; node = node->next)
@@ -168,6 +180,7 @@ void RepaintAreas(TavoPage* page, DisplayIndex* index, const std::vector<PixelBo
         if (MeetsAny(node->object, zoom, areas)) DrawListed(node->object, zoom);
     }
     XSetClipMask(DrawDisplay, DrawPixmapGC, None);
+    DrawBounds = DrawBoundsBox{};
     DrawWindow = XtWindow(DrawingAreaWidget);
   }
   SetDrawFunction(GXcopy);

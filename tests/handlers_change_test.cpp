@@ -3,7 +3,10 @@
 // characters of text runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "document/TavoOverlay.h"
 #include "document/TavoOverlayList.h"
@@ -12,6 +15,7 @@
 #include "objects/GroupObject.h"
 #include "objects/Line.h"
 #include "objects/OutLineRect.h"
+#include "receiver/ChangeHandlers.h"
 #include "receiver/TextHandlers.h"
 #include "tests/harness/HandlerDocument.h"
 #include "tests/harness/Units.h"
@@ -199,20 +203,53 @@ TEST_F(ChangeUnits, StackingMovingAndPoints) {
   SendUnit(LineUnit(0, 11, 3, 4, 5, 6));
   SendUnit(PointListUnit(9, 0, 12, 1, 1, 10, 11));
   FreeHand* stroke = dynamic_cast<FreeHand*>(Find(12));
-  ASSERT_EQ(stroke->PointCount(), 2);
+  ASSERT_EQ(stroke->PointCount(), 3);
   // 20 bytes carry two points; the third float pair is cut off.
   SendUnit(PointsUnit(0, 12, {10.7f, 20.2f, -3.9f, 4.0f, 99.0f}, 20));
-  ASSERT_EQ(stroke->PointCount(), 4);
+  ASSERT_EQ(stroke->PointCount(), 5);
   EXPECT_EQ(stroke->points[0].x, 1);
-  EXPECT_EQ(stroke->points[1].y, 6);
-  EXPECT_EQ(stroke->points[2].x, 10);
-  EXPECT_EQ(stroke->points[2].y, 20);
-  EXPECT_EQ(stroke->points[3].x, -3);
-  EXPECT_EQ(stroke->points[3].y, 4);
+  EXPECT_EQ(stroke->points[1].y, 4);
+  EXPECT_EQ(stroke->points[2].y, 6);
+  EXPECT_EQ(stroke->points[3].x, 10);
+  EXPECT_EQ(stroke->points[3].y, 20);
+  EXPECT_EQ(stroke->points[4].x, -3);
+  EXPECT_EQ(stroke->points[4].y, 4);
   EXPECT_EQ(stroke->x, 0);
   // Points for a rectangle are not applied.
   SendUnit(PointsUnit(0, 1, {1, 2}, 8));
   EXPECT_EQ(Find(1)->GetType(), TYPE_FILLED_RECT);
+}
+
+// Appending point by point moves the array a logarithmic number of times,
+// keeps every point, and stops at the bound with one line, said once.
+TEST_F(ChangeUnits, AppendedPointsGrowTheArrayByDoublingUpToTheBound) {
+  SendUnit(LineUnit(0, 10, 1, 2, 3, 4));
+  SendUnit(PointListUnit(9, 0, 12, 1, 1, 10, 10));
+  FreeHand* stroke = dynamic_cast<FreeHand*>(Find(12));
+  ASSERT_NE(stroke, nullptr);
+  std::set<const XPoint*> arrays;
+  for (int i = 0; i < 4000; ++i) {
+    SendUnit(PointsUnit(0, 12, {static_cast<float>(i), static_cast<float>(-i)}, 8));
+    arrays.insert(stroke->points);
+  }
+  ASSERT_EQ(stroke->PointCount(), 4002);
+  EXPECT_LE(arrays.size(), 13u);  // 2 -> 4 -> ... -> 8192
+  EXPECT_EQ(stroke->points[1].x, 3);
+  EXPECT_EQ(stroke->points[4001].x, 3999);
+  EXPECT_EQ(stroke->points[4001].y, -3999);
+
+  // Up to the bound in large pieces: the unit that reaches it is cut.
+  const int piece = 1 << 16;
+  std::vector<float> floats(2 * piece, 7.0f);
+  testing::internal::CaptureStderr();
+  while (stroke->PointCount() < kMaxStrokePoints)
+    SendUnit(PointsUnit(0, 12, floats, 8 * piece));
+  SendUnit(PointsUnit(0, 12, floats, 8 * piece));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(stroke->PointCount(), kMaxStrokePoints);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("1048576"), std::string::npos) << said;
+  EXPECT_EQ(stroke->points[kMaxStrokePoints - 1].x, 7);
 }
 
 TEST_F(ChangeUnits, CopiesGoWhereTheOriginalIs) {

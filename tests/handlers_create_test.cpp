@@ -65,16 +65,16 @@ TEST_F(CreateUnits, PolyLinesTakeTheSegmentsInLayerOrder) {
   SendUnit(PointListUnit(20, 0, 10, 4, 3, 7, 9, 2));
   PolyLines* poly = dynamic_cast<PolyLines*>(Find(10));
   ASSERT_NE(poly, nullptr);
-  EXPECT_EQ(PointsOf(poly), (std::vector<std::pair<int, int>>{{10, 20}, {50, 60}, {70, 80}}));
+  // Every vertex: the first segment's start and end, then each later end.
+  EXPECT_EQ(PointsOf(poly),
+            (std::vector<std::pair<int, int>>{{10, 20}, {30, 40}, {50, 60}, {70, 80}}));
   EXPECT_EQ(poly->fcolor, 4);
   EXPECT_EQ(poly->linewidth, 3);
   EXPECT_EQ(poly->linestyle, 2);
   EXPECT_EQ(LayerNumbers(), (Numbers{1, 10}));
   EXPECT_EQ(Find(1)->selection, 0);
-  // The segments stay in the display list, hidden.
-  EXPECT_EQ(DisplayNumbers(), (Numbers{1, 7, 8, 9, 10}));
-  for (DisplayNode* node = PageNumbered(0)->displayList->first; node; node = node->next)
-    EXPECT_EQ(node->object->visible, node->object->number < 7 || node->object->number > 9);
+  // The stroke carries the segments' points: they leave the page.
+  EXPECT_EQ(DisplayNumbers(), (Numbers{1, 10}));
 }
 
 TEST_F(CreateUnits, RangesOfOneOrNoNumbers) {
@@ -83,7 +83,7 @@ TEST_F(CreateUnits, RangesOfOneOrNoNumbers) {
     size_t points;
     Numbers layer;  // after the unit; line 5 is there before
   } cases[] = {
-      {9, 5, 5, 1, {20}},      // a freehand stroke of one point takes line 5
+      {9, 5, 5, 2, {20}},      // a freehand stroke of line 5 takes both its ends
       {9, 6, 5, 0, {5, 20}},   // first > last: no points
       {18, 5, 5, 0, {5, 20}},  // a polygon or polyline of first = last takes none
       {20, 5, 5, 0, {5, 20}},
@@ -118,7 +118,7 @@ TEST_F(CreateUnits, RepeatedNumbersNeverOverflowThePoints) {
   Segments(7, {{0, 0}, {10, 10}, {20, 20}});
   SendUnit(LineUnit(0, 8, 1, 1, 99, 99));  // a second 8
   SendUnit(PointListUnit(18, 0, 30, 2, 0, 7, 8));
-  EXPECT_EQ(PointsOf(Find(30)), (std::vector<std::pair<int, int>>{{0, 0}, {20, 20}}));
+  EXPECT_EQ(PointsOf(Find(30)), (std::vector<std::pair<int, int>>{{0, 0}, {10, 10}, {20, 20}}));
   // The extra one is left in the layer, unmarked.
   EXPECT_EQ(LayerNumbers(), (Numbers{8, 30}));
   // The whole number range allocates for the objects there are, not for it.
@@ -127,13 +127,32 @@ TEST_F(CreateUnits, RepeatedNumbersNeverOverflowThePoints) {
   EXPECT_EQ(LayerNumbers(), (Numbers{31}));
 }
 
+// A segment that a stroke takes is destroyed unless something still holds
+// it: here line 5 stands twice in the layer (its group dissolved), so it is
+// deleted from the layer once and stays there, remembered as deleted.
+TEST_F(CreateUnits, SegmentsHeldElsewhereOutliveTheStroke) {
+  SendUnit(LineUnit(0, 5, 11, 12, 30, 40));
+  SendUnit(GroupUnit(0, 6, {5}));
+  SendUnit(ChangeUnit(18, 0, 6));  // dissolved: 5 appended once more
+  SendUnit(UnitOf(36, KIND_REMOVE, 5, 1, 0));
+  DrawObject* line = Find(5);
+  ASSERT_NE(line, nullptr);
+  ASSERT_TRUE(TheDeletedList.Holds(line));
+  SendUnit(PointListUnit(9, 0, 20, 1, 1, 5, 5));
+  EXPECT_EQ(PointsOf(Find(20)).size(), 2u);
+  // The unit that brings line 5 back finds it whole.
+  SendUnit(LineUnit(0, 5, 0, 0, 1, 1));
+  EXPECT_EQ(line->x, 11);
+  EXPECT_EQ(line->width, 19);
+}
+
 TEST_F(CreateUnits, PointsAreCutTo16Bits) {
   SendUnit(FilledRectUnit(0, 5, 0, 0, 10, 10, 1));
   DrawObject* far = Find(5);
   far->x = 70000;  // 70000 - 65536
   far->y = -32769;
   SendUnit(PointListUnit(9, 0, 6, 1, 1, 5, 5));
-  EXPECT_EQ(PointsOf(Find(6)), (std::vector<std::pair<int, int>>{{4464, 32767}}));
+  EXPECT_EQ(PointsOf(Find(6)), (std::vector<std::pair<int, int>>{{4464, 32767}, {4474, -32759}}));
 }
 
 TEST_F(CreateUnits, GroupCollectsTheMembersThatExist) {
