@@ -80,6 +80,8 @@ void WritePostScriptProlog(FILE* out) {
   std::fputs(DocumentWidth > DocumentHeight ? "%%Orientation: Landscape\n"
                                             : "%%Orientation: Portrait\n",
              out);
+  // The page count is known only once the pages are written.
+  std::fputs("%%Pages: (atend)\n%%EndComments\n%%BeginProlog\n", out);
   // Every palette colour prints as the screen shows it.
   for (int n = 0; n < kPaletteSize; n++) {
     const PaletteColour& c = Palette[n];
@@ -88,5 +90,10 @@ void WritePostScriptProlog(FILE* out) {
   }
   std::fputs(kReEncode, out);
   std::fputs(kQPLvec, out);
+  std::fputs("%%EndProlog\n", out);
   SetPaperGlobals();
+}
+
+void WritePostScriptTrailer(FILE* out, int pages) {
+  std::fprintf(out, "%%%%Trailer\n%%%%Pages: %d\n%%%%EOF\n", pages);
 }

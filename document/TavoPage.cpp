@@ -1,6 +1,5 @@
 #include "document/TavoPage.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "document/DrawnPostScript.h"
 #include "document/FileRecord.h"
 #include "document/PageSelector.h"
+#include "document/PostScriptFrame.h"
 #include "document/TagFile.h"
 #include "document/TagValues.h"
 #include "document/TavoOverlayList.h"
@@ -24,8 +24,6 @@
 #include "objects/WrittenOnce.h"
 
 namespace {
-
-constexpr int kMargin = 20;
 
 // A page layer: its objects enter the page's display list, each group's
 // members before the group.
@@ -52,29 +50,6 @@ class CollectedInserts {
 };
 
 const char* Shown(const char* text) { return text ? text : ""; }
-
-// Scale, translation and rotation that fit the document onto the paper.
-void WritePageFrame(FILE* out) {
-  float s, length;
-  if (Landscape) {
-    s = std::min(static_cast<float>(PaperHeight) / static_cast<float>(DocumentWidth + kMargin),
-                 static_cast<float>(PaperWidth) / static_cast<float>(DocumentHeight + kMargin));
-    length = 1280.0f;
-  } else {
-    s = std::min(static_cast<float>(PaperWidth) / static_cast<float>(DocumentWidth + kMargin),
-                 static_cast<float>(PaperHeight) / static_cast<float>(DocumentHeight + kMargin));
-    length = 1024.0f;
-  }
-  std::fprintf(out, "%.2f %.2f scale\n", s, s);
-  int ty = TruncToInt(length - s * length) / 2;
-  if (ty < 0) ty = 0;
-  if (Landscape) {
-    std::fprintf(out, "%d %d translate\n", PaperHeight + kMargin, ty + kMargin);
-    std::fputs("90 rotate\n", out);
-  } else {
-    std::fprintf(out, "%d %d translate\n", kMargin, ty + kMargin);
-  }
-}
 
 DrawObject** LastOf(DrawObject** objects) {
   DrawObject** end = objects;
@@ -241,7 +216,7 @@ void TavoPage::WritePostScript(FILE* out) { WritePostScriptPage(out, 1); }
 void TavoPage::WritePostScriptPage(FILE* out, int ordinal) {
   if (Count() == 0) return;
   std::fprintf(out, "%%%%Page: %d %d\n", ordinal, ordinal);
-  WritePageFrame(out);
+  WritePostScriptFrame(out);
   if (pageTemplate)
     for (DisplayNode* node = pageTemplate->first; node; node = node->next)
       if (node->object) WriteDrawnPostScript(node->object, out);

@@ -8,6 +8,7 @@
 #include "document/FileRecord.h"
 #include "document/GroupMembers.h"
 #include "document/PageSelector.h"
+#include "document/PostScriptProlog.h"
 #include "document/ReadProgress.h"
 #include "document/TagFile.h"
 #include "document/TavoOverlayList.h"
@@ -136,13 +137,15 @@ void TavoPageList::Write(FILE* out) {
   fprintf(out, "</DOC>\n");
 }
 
-// Pages without layers print nothing and take no ordinal.
+// Pages without layers print nothing and take no ordinal. The prologue
+// defers the page count to the trailer.
 void TavoPageList::WritePostScript(FILE* out) {
   int ordinal = 0;
   ForEach([out, &ordinal](void* element) {
     TavoPage* page = static_cast<TavoPage*>(element);
     if (page->Count() > 0) page->WritePostScriptPage(out, ++ordinal);
   });
+  WritePostScriptTrailer(out, ordinal);
 }
 
 void TavoPageList::DrawSelector() {

@@ -8,5 +8,7 @@ const char* const kDashLines[6] = {
 }  // namespace
 
 void WritePostScriptDash(FILE* out, int linestyle) {
-  if (linestyle >= 0 && linestyle <= 5) std::fputs(kDashLines[linestyle], out);
+  // The screen draws any other style solid; so must paper, or the previous
+  // outline's dash would stay in force.
+  std::fputs(kDashLines[linestyle >= 0 && linestyle <= 5 ? linestyle : 0], out);
 }

@@ -3,8 +3,8 @@
 // the same colours at the same places on paper (scaled to it) as on the
 // screen, in portrait and in landscape, and a hidden overlay prints nothing.
 //
-// Paper is rendered at 144 dpi, so one page pixel is 0.97 x 2 = 1.94 paper
-// pixels. Tolerances:
+// Paper is rendered at 288 dpi, so one page pixel is 1.73 paper pixels in
+// portrait and 2.16 in landscape. Tolerances:
 // - colours: the prologue gives each palette colour to two decimals, at
 //   most 0.005 x 255 = 1.3 levels away, and gs fills are not smoothed:
 //   3 levels a channel;
@@ -21,13 +21,12 @@
 
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +51,7 @@
 #include "objects/OutLineRect.h"
 #include "objects/PolyLines.h"
 #include "tests/harness/Child.h"
+#include "tests/harness/Ghostscript.h"
 #include "tests/harness/TestImages.h"
 #include "tests/harness/TextFonts.h"
 #include "tests/harness/DrawTarget.h"
@@ -62,54 +62,9 @@
 
 namespace {
 
-constexpr int kDpi = 144;
+// A page pixel is about 0.43 points in portrait and 0.54 in landscape.
+constexpr int kDpi = 288;
 constexpr int kColourTolerance = 3;
-
-struct Rgb {
-  int r = 255, g = 255, b = 255;
-  bool Near(const Rgb& o, int tolerance) const {
-    return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance &&
-           std::abs(b - o.b) <= tolerance;
-  }
-  bool White() const { return r > 250 && g > 250 && b > 250; }
-};
-
-std::string Describe(const Rgb& c) {
-  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
-
-Rgb PaletteRgb(int index) {
-  return {Palette[index].red >> 8, Palette[index].green >> 8, Palette[index].blue >> 8};
-}
-
-// A binary PPM as gs writes it.
-struct PaperImage {
-  int width = 0, height = 0;
-  std::vector<unsigned char> data;
-  bool Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    // The header's words, past any comment lines gs puts in.
-    auto word = [&in]() {
-      std::string w;
-      while (in >> w && w[0] == '#') std::getline(in, w);
-      return w;
-    };
-    std::string magic = word();
-    width = std::atoi(word().c_str());
-    height = std::atoi(word().c_str());
-    int maxval = std::atoi(word().c_str());
-    in.get();
-    if (magic != "P6" || maxval != 255 || width <= 0 || height <= 0) return false;
-    data.resize(static_cast<size_t>(width) * height * 3);
-    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    return static_cast<size_t>(in.gcount()) == data.size();
-  }
-  Rgb At(int column, int row) const {
-    if (column < 0 || row < 0 || column >= width || row >= height) return {};
-    const unsigned char* p = &data[(static_cast<size_t>(row) * width + column) * 3];
-    return {p[0], p[1], p[2]};
-  }
-};
 
 // The sample page: one region per class of object.
 struct SampleDocument {
@@ -216,23 +171,17 @@ class GhostscriptTest : public ::testing::Test {
 
   // The document printed by the interpreter, which must report no error.
   void Print(TavoPageList* document) {
-    const std::string ps = dir + "/page.ps", ppm = dir + "/page.ppm", log = dir + "/gs.log";
+    const std::string ps = dir + "/page.ps";
     FILE* out = fopen(ps.c_str(), "w");
     ASSERT_NE(out, nullptr);
     WritePostScriptProlog(out);
     document->WritePostScript(out);
     fclose(out);
-    std::string command = "gs -dSAFER -dBATCH -dNOPAUSE -q -sDEVICE=ppmraw -r" +
-                          std::to_string(kDpi) +
-                          " -dDEVICEWIDTHPOINTS=594 -dDEVICEHEIGHTPOINTS=842 -dFIXEDMEDIA"
-                          " -sOutputFile=" + ppm + " " + ps + " >" + log + " 2>&1";
-    int status = std::system(command.c_str());
-    std::ifstream in(log);
-    std::stringstream said;
-    said << in.rdbuf();
-    ASSERT_EQ(status, 0) << said.str();
-    EXPECT_EQ(said.str().find("Error"), std::string::npos) << said.str();
-    ASSERT_TRUE(paper.Load(ppm));
+    Rendering rendering = RenderPostScript(ps, kDpi, PaperWidth, PaperHeight);
+    ASSERT_EQ(rendering.status, 0) << rendering.said;
+    EXPECT_EQ(rendering.said.find("Error"), std::string::npos) << rendering.said;
+    ASSERT_EQ(rendering.sheets.size(), 1u);
+    paper = std::move(rendering.sheets[0]);
   }
 
   // The sample's page on the screen and on paper of a document size.
@@ -249,20 +198,24 @@ class GhostscriptTest : public ::testing::Test {
             static_cast<int>(p & 255)};
   }
 
-  // Where a page pixel lands on the paper image: the page's scale and
-  // translation (and rotation in landscape) with y printed from the top.
+  // Where a page pixel lands on the paper image: the whole page as large
+  // as 20-point margins allow and centred, in landscape turned a quarter to
+  // the left (its top at the sheet's left edge).
   void PaperPoint(double x, double y, int* column, int* row) const {
-    const double s = 0.97, px2 = kDpi / 72.0;
-    double fromLeft, fromBottom;
+    const double along = Landscape ? PaperHeight : PaperWidth;
+    const double across = Landscape ? PaperWidth : PaperHeight;
+    const double s = std::min((along - 40) / 1280, (across - 40) / 1024), px = kDpi / 72.0;
+    const double alongMargin = (along - s * 1280) / 2, acrossMargin = (across - s * 1024) / 2;
+    double fromLeft, fromTop;
     if (Landscape) {
-      fromLeft = s * (y + 20);
-      fromBottom = s * (x + 40);
+      fromLeft = acrossMargin + s * y;
+      fromTop = PaperHeight - alongMargin - s * x;
     } else {
-      fromLeft = s * (x + 20);
-      fromBottom = s * (PaperHeight - y + 36);
+      fromLeft = alongMargin + s * x;
+      fromTop = acrossMargin + s * y;
     }
-    *column = static_cast<int>(fromLeft * px2);
-    *row = static_cast<int>((842 - fromBottom) * px2);
+    *column = static_cast<int>(fromLeft * px);
+    *row = static_cast<int>(fromTop * px);
   }
   Rgb PaperAt(double x, double y) const {
     int column, row;

@@ -3,7 +3,10 @@
 // which order (template, display list, overlays, groups, hidden objects).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/PaperGlobals.h"
 #include "document/PostScriptProlog.h"
@@ -38,6 +41,9 @@ const char kProlog[] =
     "%!PS-Adobe-2.0\n"
     "%%Creator: Zezuvo\n"
     "%%Orientation: Portrait\n"
+    "%%Pages: (atend)\n"
+    "%%EndComments\n"
+    "%%BeginProlog\n"
     "/c0 {0 0 0 setrgbcolor} def\n"
     "/c1 {1 0 0 setrgbcolor} def\n"
     "/c2 {0 1 0 setrgbcolor} def\n"
@@ -106,10 +112,14 @@ const char kProlog[] =
     "220 /ocircumflex\n"
     "221 /odieresis\n"
     "222 /udieresis\n"
-    "] def\n";
+    "] def\n"
+    "%%EndProlog\n";
 
-// The framing of every page of the 594 x 842 document.
-const char kPortraitFrame[] = "0.97 0.97 scale\n20 36 translate\n";
+// The framing of every page of the 594 x 842 document: the 1280 x 1024
+// page at 554 / 1280 points a pixel fills the sheet's width less two
+// margins of 20 and is centred in its height, (842 - 443.2) / 2 = 199.4;
+// fragments print y as 842 - y, so the page's top comes to 1024.
+const char kPortraitFrame[] = "20.00 199.40 translate\n0.43281 0.43281 scale\n0 182 translate\n";
 
 // Each test starts from the document size that the system uses.
 class PostScriptTest : public ::testing::Test {
@@ -155,19 +165,21 @@ TEST_F(PostScriptTest, PaperGlobalsAndOrientationForEachDocumentSize) {
 
 TEST_F(PostScriptTest, PageFramingForPortraitAndLandscape) {
   TavoPage page;
-  // Unrounded scale 594 / 614 gives a translation of 36; the rounded 0.97
-  // would give 35.
   EXPECT_EQ(WrittenText([&](FILE* f) { page.WritePostScript(f); }),
             std::string("%%Page: 1 1\n") + kPortraitFrame + "showpage\n");
 
+  // Landscape: the page along the sheet's height, turned a quarter to the
+  // left; its height, 554 / 1024 points a pixel, is what limits it.
   SetSize(842, 594);
   EXPECT_EQ(WrittenText([&](FILE* f) { page.WritePostScript(f); }),
-            "%%Page: 1 1\n0.97 0.97 scale\n862 40 translate\n90 rotate\nshowpage\n");
+            "%%Page: 1 1\n594 0 translate\n90 rotate\n74.75 20.00 translate\n"
+            "0.54101 0.54101 scale\n0 182 translate\nshowpage\n");
 
-  // US Letter, portrait: s = min(612 / 632, 792 / 812) = 0.968..., t = 32.
+  // US Letter, portrait: 572 / 1280 = 0.446875, printed rounded down.
   SetSize(612, 792);
   EXPECT_EQ(WrittenText([&](FILE* f) { page.WritePostScript(f); }),
-            "%%Page: 1 1\n0.97 0.97 scale\n20 36 translate\nshowpage\n");
+            "%%Page: 1 1\n20.00 167.20 translate\n0.44687 0.44687 scale\n0 232 translate\n"
+            "showpage\n");
 }
 
 // Viewers page through the file by the label and the ordinal, counted from 1
@@ -187,6 +199,58 @@ TEST_F(PostScriptTest, PageCommentsCarryALabelAndTheOrdinalFromOne) {
     comments += text.substr(at, text.find('\n', at) - at + 1);
   EXPECT_EQ(comments, "%%Page: 1 1\n%%Page: 2 2\n%%Page: 3 3\n");
   EXPECT_EQ(text.rfind("%%Page: 1 1\n", 0), 0u) << text;
+}
+
+// Spoolers and viewers find the pages through the structuring comments:
+// the header closed before the first line of code, the page count (left to
+// the trailer, where it must match the pages written), a comment for each
+// page and the end of the file.
+TEST_F(PostScriptTest, WholeFileCarriesTheStructuringComments) {
+  struct Case {
+    int pages, layerless;
+  } cases[] = {{0, 0}, {1, 0}, {3, 1}};
+  for (const Case& c : cases) {
+    TavoPageList document;
+    if (c.pages == 0) document.Page(0)->Delete(0);
+    for (int n = 1; n < c.pages; n++) {
+      document.Append(new TavoPage);
+      if (n <= c.layerless) {  // between printing pages, printing nothing
+        TavoPage* layerless = new TavoPage;
+        layerless->Delete(0);
+        document.Append(layerless);
+      }
+    }
+    std::string text = WrittenText([&](FILE* f) {
+      WritePostScriptProlog(f);
+      document.WritePostScript(f);
+    });
+    SCOPED_TRACE(std::to_string(c.pages) + " pages, " + std::to_string(c.layerless) + " layerless");
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("%!PS-Adobe-", 0), 0u);
+    size_t end = 0;
+    while (end < lines.size() && lines[end].rfind("%%EndComments", 0) != 0) {
+      EXPECT_EQ(lines[end].rfind("%", 0), 0u) << "code before the end of the header: " << lines[end];
+      end++;
+    }
+    ASSERT_LT(end, lines.size()) << "no %%EndComments";
+    const std::vector<std::string> header(lines.begin(), lines.begin() + end);
+    EXPECT_EQ(std::count(header.begin(), header.end(), "%%Pages: (atend)"), 1);
+    std::vector<std::string> pageComments, expected;
+    for (const std::string& line : lines)
+      if (line.rfind("%%Page:", 0) == 0) pageComments.push_back(line);
+    for (int n = 1; n <= c.pages; n++)
+      expected.push_back("%%Page: " + std::to_string(n) + " " + std::to_string(n));
+    EXPECT_EQ(pageComments, expected);
+    // The trailer right after the last page, or after the prologue.
+    const std::string trailer = std::string(c.pages ? "showpage\n" : "%%EndProlog\n") +
+                                "%%Trailer\n%%Pages: " + std::to_string(c.pages) + "\n%%EOF\n";
+    ASSERT_GE(text.size(), trailer.size());
+    EXPECT_EQ(text.substr(text.size() - trailer.size()), trailer);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "%%EOF"), 1);
+  }
 }
 
 TEST_F(PostScriptTest, DocumentPrintsTemplateThenVisibleDisplayListWithoutGroupsOrLayerlessPages) {
@@ -229,7 +293,8 @@ TEST_F(PostScriptTest, DocumentPrintsTemplateThenVisibleDisplayListWithoutGroups
             std::string("%%Page: 1 1\n") + kPortraitFrame +
                 "probe 1\nprobe 11\nprobe 21\nprobe 22\nprobe 12\nprobe 2\n"
                 "probe 6\nprobe 3\nprobe 5\nshowpage\n"
-                "%%Page: 2 2\n" + kPortraitFrame + "showpage\n");
+                "%%Page: 2 2\n" + kPortraitFrame + "showpage\n"
+                "%%Trailer\n%%Pages: 2\n%%EOF\n");
   EXPECT_EQ(WrittenText([&](FILE* f) { layerless->WritePostScript(f); }), "");
   first->pageTemplate = nullptr;
   delete templateGroup;
@@ -294,7 +359,8 @@ TEST_F(PostScriptTest, WholeFileOfARectangleDocument) {
                       "[] 0 setdash\n"
                       "newpath 10 822 moveto c3 0 -40 rlineto 30 0 rlineto 0 40 rlineto "
                       "closepath fill\n"
-                      "showpage\n");
+                      "showpage\n"
+                      "%%Trailer\n%%Pages: 1\n%%EOF\n");
 }
 
 }  // namespace

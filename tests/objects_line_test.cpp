@@ -413,8 +413,9 @@ TEST(LineOutputTest, PostScriptBodies) {
              "stroke\n"},
       {0, 5, "[16 4] 0 setdash\nnewpath c1 10 862 moveto 0 setlinecap 2 setlinewidth 30 -40 "
              "rlineto stroke\n"},
-      // No dash command for a style without one: the last one stays in force.
-      {1, 7, "newpath c1 10 822 moveto 0 setlinecap 2 setlinewidth 30 40 rlineto stroke\n"},
+      // A style without a dash of its own draws solid, as on the screen, and
+      // says so: the last outline's dash must not stay in force.
+      {1, 7, "[] 0 setdash\nnewpath c1 10 822 moveto 0 setlinecap 2 setlinewidth 30 40 rlineto stroke\n"},
   };
   for (const Case& c : cases) {
     for (int arrowstyle : {0, 4, -1}) {

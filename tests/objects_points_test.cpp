@@ -400,7 +400,9 @@ TEST(PointsOutputTest, PostScript) {
           "40 782 lineto 25 0 lineto stroke\n"},
       {2, "[4 4] 0 setdash\nnewpath 10 822 moveto c3 0 setlinecap 2 setlinewidth "
           "40 782 lineto 25 0 lineto stroke\n"},
-      {7, "newpath 10 822 moveto c3 0 setlinecap 2 setlinewidth 40 782 lineto 25 0 lineto stroke\n"},
+      // No dash of its own: solid, whatever the line before it used.
+      {7, "[] 0 setdash\nnewpath 10 822 moveto c3 0 setlinecap 2 setlinewidth 40 782 lineto 25 0 "
+          "lineto stroke\n"},
   };
   for (const Case& c : cases) {
     PolyLines poly(0, 0, 0, 0, 3, 2, c.style, three(), 3, -1);

@@ -211,7 +211,8 @@ TEST(RectOutputTest, PostScript) {
           "0 -40 rlineto 30 0 rlineto 0 40 rlineto closepath stroke\n"},
       {5, "[16 4] 0 setdash\nnewpath 10 822 moveto c3 0 setlinecap 2 setlinewidth "
           "0 -40 rlineto 30 0 rlineto 0 40 rlineto closepath stroke\n"},
-      {7, "newpath 10 822 moveto c3 0 setlinecap 2 setlinewidth "
+      // No dash of its own: solid, whatever the outline before it used.
+      {7, "[] 0 setdash\nnewpath 10 822 moveto c3 0 setlinecap 2 setlinewidth "
           "0 -40 rlineto 30 0 rlineto 0 40 rlineto closepath stroke\n"},
   };
   for (const Case& c : cases) {

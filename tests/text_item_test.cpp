@@ -323,6 +323,32 @@ TEST_F(TextItemTest, PostScriptEscapesAndMovesToEachLine) {
             "stroke\n");
 }
 
+// The font name is the presenter's: it is printed as one PostScript name,
+// whatever it holds, and no longer than interpreters must accept with the
+// prefix of its re-encoded copy; plain names print as they are.
+TEST_F(TextItemTest, PostScriptFontNameIsOneNameOfBoundedLength) {
+  const std::string longName(300, 'A');
+  struct Case {
+    std::string font, written;
+  } const cases[] = {
+      {"Times-Roman", "Times-Roman"},
+      {"Helvetica-BoldOblique", "Helvetica-BoldOblique"},
+      {"Times Roman", "Times_Roman"},
+      {"a(b)c<d>e[f]g{h}i/j%k", "a_b_c_d_e_f_g_h_i_j_k"},
+      {"x\ny\tz\r\x7f\xe9\x80!", "x_y_z____!"},
+      {"", ""},
+      {longName, std::string(120, 'A')},
+  };
+  PaperHeight = 842;
+  for (const Case& c : cases) {
+    TextItem item(0, 0, 0, 0, 0, 0, "a", 1, 10.0f, c.font.c_str(), -1, -1, 1.0f);
+    EXPECT_EQ(WrittenText([&](FILE* f) { item.WritePostScript(f); }),
+              "/" + c.written + " /QPL" + c.written + " QPLvec ReEncode\n/QPL" + c.written +
+                  " findfont 10 scalefont setfont newpath c0 0 842 moveto (a) show stroke\n")
+        << c.font;
+  }
+}
+
 TEST_F(TextItemTest, CreationRecordByteForByte) {
   TextItem item(640, 512, 128, 256, 3, 6, "not carried", 11, 14.5f, "Courier", 21, 20, 1.0f);
   int length = 0;

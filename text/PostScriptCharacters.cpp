@@ -1,5 +1,7 @@
 #include "text/PostScriptCharacters.h"
 
+#include <cstring>
+
 namespace {
 
 // The octal codes of the accented letters: the re-encoding vector's codes
@@ -27,6 +29,24 @@ const char* AccentCode(unsigned char c) {
   }
 }
 
+// The characters that end a PostScript name or start another token, and
+// what a scanner might take as the start of a binary token: outside a
+// name, each of them would let the name's rest run as code.
+bool NameCharacter(unsigned char c) {
+  if (c <= ' ' || c >= 0x7F) return false;
+  return std::strchr("()<>[]{}/%", c) == nullptr;
+}
+
+// Long enough for any font; the prefixed copy stays within the shortest
+// name length that interpreters must accept (127).
+constexpr size_t kMaxFontName = 120;
+
+void WritePostScriptName(FILE* out, const char* name) {
+  size_t n = 0;
+  for (const char* c = name ? name : ""; *c && n < kMaxFontName; ++c, ++n)
+    std::fputc(NameCharacter(static_cast<unsigned char>(*c)) ? *c : '_', out);
+}
+
 }  // namespace
 
 void WritePostScriptCharacter(FILE* out, char c) {
@@ -42,7 +62,12 @@ void WritePostScriptCharacter(FILE* out, char c) {
 
 void WritePostScriptShowStart(FILE* out, const char* font, int size, int colour, long long x,
                               long long y) {
-  std::fprintf(out, "/%s /QPL%s QPLvec ReEncode\n", font, font);
-  std::fprintf(out, "/QPL%s findfont %d scalefont setfont newpath c%d %lld %lld moveto (", font,
-               size, colour, x, y);
+  std::fputc('/', out);
+  WritePostScriptName(out, font);
+  std::fputs(" /QPL", out);
+  WritePostScriptName(out, font);
+  std::fputs(" QPLvec ReEncode\n/QPL", out);
+  WritePostScriptName(out, font);
+  std::fprintf(out, " findfont %d scalefont setfont newpath c%d %lld %lld moveto (", size, colour,
+               x, y);
 }
