@@ -123,32 +123,32 @@ TEST_F(PaperTest, WholePageReachesTheSheetInBothOrientations) {
     ASSERT_EQ(sheet.height, PaperHeight);
 
     std::vector<Box> boxes;
-    Box page_;
+    Box onSheet;
     for (const Marker& m : markers) {
       boxes.push_back(ColourBox(sheet, PaletteRgb(m.colour)));
       ASSERT_FALSE(boxes.back().Empty()) << "the marker at " << m.x << "," << m.y << " is lost";
-      page_.Add(boxes.back());
+      onSheet.Add(boxes.back());
     }
     // Inside the margins, and filling the sheet's width less them (the
     // height in landscape), a point of rounding aside.
-    EXPECT_GE(page_.x1, kMargin - 1);
-    EXPECT_GE(page_.y1, kMargin - 1);
-    EXPECT_LE(page_.x2, PaperWidth - kMargin);
-    EXPECT_LE(page_.y2, PaperHeight - kMargin);
-    EXPECT_GE(page_.x2 - page_.x1 + 1, PaperWidth - 2 * kMargin - 2);
+    EXPECT_GE(onSheet.x1, kMargin - 1);
+    EXPECT_GE(onSheet.y1, kMargin - 1);
+    EXPECT_LE(onSheet.x2, PaperWidth - kMargin);
+    EXPECT_LE(onSheet.y2, PaperHeight - kMargin);
+    EXPECT_GE(onSheet.x2 - onSheet.x1 + 1, PaperWidth - 2 * kMargin - 2);
     // Each marker's centre where the page, scaled alike both ways, puts it.
     const bool landscape = c.width >= c.height;
-    const double s = (page_.x2 - page_.x1 + 1) / (landscape ? 1024.0 : 1280.0);
+    const double s = (onSheet.x2 - onSheet.x1 + 1) / (landscape ? 1024.0 : 1280.0);
     for (size_t n = 0; n < boxes.size(); n++) {
       const double px = markers[n].x + 20, py = markers[n].y + 20;
-      const double x = landscape ? page_.x1 + s * py : page_.x1 + s * px;
-      const double y = landscape ? page_.y2 + 1 - s * px : page_.y1 + s * py;
+      const double x = landscape ? onSheet.x1 + s * py : onSheet.x1 + s * px;
+      const double y = landscape ? onSheet.y2 + 1 - s * px : onSheet.y1 + s * py;
       EXPECT_NEAR(boxes[n].cx() + 0.5, x, 1.5) << "marker " << n;
       EXPECT_NEAR(boxes[n].cy() + 0.5, y, 1.5) << "marker " << n;
     }
     // Centred on the sheet.
-    EXPECT_NEAR(page_.cx() + 0.5, PaperWidth / 2.0, 1.5);
-    EXPECT_NEAR(page_.cy() + 0.5, PaperHeight / 2.0, 1.5);
+    EXPECT_NEAR(onSheet.cx() + 0.5, PaperWidth / 2.0, 1.5);
+    EXPECT_NEAR(onSheet.cy() + 0.5, PaperHeight / 2.0, 1.5);
   }
 }
 

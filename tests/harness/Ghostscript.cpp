@@ -47,23 +47,26 @@ Rgb PaperImage::At(int column, int row) const {
 
 Rendering RenderPostScript(const std::string& path, int dpi, int sheetWidth, int sheetHeight) {
   const std::string sheets = path + "-sheet", log = path + ".log";
-  // Sheets of an earlier rendering must not count as this one's.
-  for (int n = 1; std::remove((sheets + std::to_string(n)).c_str()) == 0; n++) {
-  }
   const std::string command =
       "gs -dSAFER -dBATCH -dNOPAUSE -q -sDEVICE=ppmraw -r" + std::to_string(dpi) +
       " -dDEVICEWIDTHPOINTS=" + std::to_string(sheetWidth) +
       " -dDEVICEHEIGHTPOINTS=" + std::to_string(sheetHeight) + " -dFIXEDMEDIA -sOutputFile=" +
       sheets + "%d " + path + " >" + log + " 2>&1";
+  // Sheets of an earlier rendering must not count as this one's.
+  for (int n = 1; std::remove((sheets + std::to_string(n)).c_str()) == 0; n++) {
+  }
   Rendering rendering;
   rendering.status = std::system(command.c_str());
   std::ifstream in(log);
   std::stringstream said;
   said << in.rdbuf();
   rendering.said = said.str();
+  // Read, the rasters leave the disk: at print resolutions they are large.
   for (int n = 1;; n++) {
     PaperImage sheet;
-    if (!sheet.Load(sheets + std::to_string(n))) break;
+    const std::string name = sheets + std::to_string(n);
+    if (!sheet.Load(name)) break;
+    std::remove(name.c_str());
     rendering.sheets.push_back(std::move(sheet));
   }
   return rendering;
