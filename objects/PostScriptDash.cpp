@@ -1,12 +1,17 @@
 #include "objects/PostScriptDash.h"
 
+#include "objects/DashPatterns.h"
+
 namespace {
-const char* const kDashLines[6] = {
-    "[] 0 setdash\n",     "[3 1] 0 setdash\n",     "[4 4] 0 setdash\n",
-    "[4 7] 0 setdash\n",  "[3 4 3 1] 0 setdash\n", "[16 4] 0 setdash\n",
-};
+// "[3 1] 0 setdash" from the screen's dash list; "[]" for a solid style.
+void WriteDashLine(FILE* out, const DashPattern* dash) {
+  std::fputc('[', out);
+  for (int i = 0; dash && i < dash->length; i++)
+    std::fprintf(out, i ? " %d" : "%d", static_cast<int>(dash->dashes[i]));
+  std::fputs("] 0 setdash\n", out);
+}
 }  // namespace
 
 void WritePostScriptDash(FILE* out, int linestyle) {
-  if (linestyle >= 0 && linestyle <= 5) std::fputs(kDashLines[linestyle], out);
+  if (linestyle >= 0 && linestyle <= kDashedStyles) WriteDashLine(out, DashPatternOf(linestyle));
 }
