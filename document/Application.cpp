@@ -10,12 +10,10 @@
 
 #include "base/EncodeRecord.h"
 #include "base/TagEscapes.h"
+#include "base/UnitLayouts.h"
 
 namespace {
 
-constexpr size_t kRecordLength = 88;
-constexpr size_t kNameOffset = 24;
-constexpr size_t kNameField = 64;
 
 // Runs in the forked child: only calls that are safe after fork.
 [[noreturn]] void RunChild(const char* path, const char* directory) {
@@ -61,8 +59,8 @@ void Application::Write(FILE* out) {
 }
 
 MessageRecord* Application::Encode(int, int* length) {
-  MessageRecord* record = NewEncodedRecord(kRecordLength, KIND_APPLICATION, number, 0, 0, length);
-  record->PutString(kNameOffset, kNameField, filename);
+  MessageRecord* record = NewEncodedRecord(ApplicationFields::kLength, KIND_APPLICATION, number, 0, 0, length);
+  record->PutString(ApplicationFields::kName, ApplicationFields::kNameField, filename);
   return record;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/PathNames.h"
+#include "base/UnitLayouts.h"
 
 MessageRecord* EncodeFileRecord(int kind, int number, const char* file, int background,
                                 int* length) {
@@ -13,9 +14,9 @@ MessageRecord* EncodeFileRecord(int kind, int number, const char* file, int back
   record->PutWord(MSG_NUMBER, number);
   char* name = nullptr;
   BaseName(file ? file : "", &name);
-  record->PutString(MSG_CODE, 32, name);
+  record->PutString(FileFields::kName, FileFields::kNameField, name);
   free(name);
-  if (kind != KIND_DOCUMENT) record->PutWord(MSG_CODE + 32, background);
+  if (kind != KIND_DOCUMENT) record->PutWord(FileFields::kBackground, background);
   if (length) *length = static_cast<int>(size);
   return record;
 }

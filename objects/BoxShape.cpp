@@ -2,6 +2,7 @@
 
 #include "base/EncodeRecord.h"
 #include "base/PageFraction.h"
+#include "base/UnitLayouts.h"
 #include "base/Zoom.h"
 #include "objects/Targets.h"
 
@@ -21,25 +22,25 @@ void WriteOutlineElement(FILE* out, const char* name, const OutLineObject& o) {
 MessageRecord* EncodeCorners(const DrawObject& o, size_t size, int code, int page, int* length) {
   MessageRecord* record = NewEncodedRecord(size, KIND_OBJECT, o.number, code, page, length);
   long long x = o.x, y = o.y;
-  record->PutFloat(36, PageFractionX(x));
-  record->PutFloat(40, PageFractionY(y));
-  record->PutFloat(44, PageFractionX(x + o.width));
-  record->PutFloat(48, PageFractionY(y + o.height));
+  record->PutFloat(CornerFields::kX1, PageFractionX(x));
+  record->PutFloat(CornerFields::kY1, PageFractionY(y));
+  record->PutFloat(CornerFields::kX2, PageFractionX(x + o.width));
+  record->PutFloat(CornerFields::kY2, PageFractionY(y + o.height));
   return record;
 }
 
 MessageRecord* EncodeFilledBox(const ColoredObject& o, int code, int page, int* length) {
-  MessageRecord* record = EncodeCorners(o, 68, code, page, length);
-  record->PutWord(52, o.fcolor);
-  record->PutWord(64, o.fcolor);
+  MessageRecord* record = EncodeCorners(o, BoxFields::kFilledLength, code, page, length);
+  record->PutWord(BoxFields::kColour, o.fcolor);
+  record->PutWord(BoxFields::kFilledColourAgain, o.fcolor);
   return record;
 }
 
 MessageRecord* EncodeOutlineBox(const OutLineObject& o, int code, int page, int* length) {
-  MessageRecord* record = EncodeCorners(o, 64, code, page, length);
-  record->PutWord(52, o.fcolor);
-  record->PutWord(56, o.linestyle);
-  record->PutWord(60, o.linewidth);
+  MessageRecord* record = EncodeCorners(o, BoxFields::kOutlineEnd, code, page, length);
+  record->PutWord(BoxFields::kColour, o.fcolor);
+  record->PutWord(BoxFields::kStyle, o.linestyle);
+  record->PutWord(BoxFields::kWidth, o.linewidth);
   return record;
 }
 

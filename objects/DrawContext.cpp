@@ -11,10 +11,6 @@ GC DrawPixmapGC = nullptr;
 DrawBoundsBox DrawBounds;
 Colormap DrawColormap = 0;
 
-const DashPattern DashPatterns[5] = {
-    {{3, 1}, 2}, {{4, 4}, 2}, {{4, 7}, 2}, {{3, 4, 3, 1}, 4}, {{16, 4}, 2},
-};
-
 void SetDrawTarget(Display* display, Window window) {
   DrawDisplay = display;
   DrawWindow = window;
@@ -41,7 +37,7 @@ void SetDrawColour(unsigned long pixel) {
 // Styles outside 1 to 5 have no dash list and draw solid.
 void SetLineAttr(long long width, int butt, int linestyle) {
   const int xwidth = XExtent(width);
-  bool dashed = linestyle > 0 && linestyle <= 5;
+  bool dashed = DashPatternOf(linestyle) != nullptr;
   if (linestyle > 0) butt = 1;
   int cap = butt ? CapButt : CapRound;
   int join = butt ? JoinMiter : JoinRound;

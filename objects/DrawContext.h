@@ -4,6 +4,8 @@
 #pragma once
 #include <X11/Xlib.h>
 
+#include "objects/DashPatterns.h"
+
 extern Display* DrawDisplay;
 extern Window DrawWindow;     // 0: draw into the pixmap only
 extern Pixmap DrawPixmap;     // 0: no pixmap target
@@ -20,12 +22,6 @@ struct DrawBoundsBox {
 };
 extern DrawBoundsBox DrawBounds;
 
-// Dash lists of line styles 1 to 5.
-struct DashPattern {
-  char dashes[4];
-  int length;
-};
-extern const DashPattern DashPatterns[5];
 constexpr int kScreenDashOffset = 5;
 
 void SetDrawTarget(Display* display, Window window);

@@ -9,6 +9,7 @@
 #include "base/EncodeRecord.h"
 #include "base/Palette.h"
 #include "base/PaperGlobals.h"
+#include "base/UnitLayouts.h"
 #include "base/Zoom.h"
 #include "objects/DrawContext.h"
 #include "objects/Handles.h"
@@ -180,12 +181,12 @@ void FreeHand::WritePostScript(FILE* out) {
 MessageRecord* FreeHand::EncodePoints(int code, size_t size, int word40, int word56, int page,
                                       int* length) {
   MessageRecord* record = NewEncodedRecord(size, KIND_OBJECT, number, code, page, length);
-  record->PutWord(36, fcolor);
-  record->PutWord(40, word40);
-  record->PutWord(44, linewidth);
-  record->PutWord(48, NumberBefore(number, count));
-  record->PutWord(52, NumberBefore(number, 1));
-  if (size >= 60) record->PutWord(56, word56);
+  record->PutWord(StrokeFields::kColour, fcolor);
+  record->PutWord(StrokeFields::kStyle, word40);
+  record->PutWord(StrokeFields::kWidth, linewidth);
+  record->PutWord(StrokeFields::kFirst, NumberBefore(number, count));
+  record->PutWord(StrokeFields::kLast, NumberBefore(number, 1));
+  if (size >= StrokeFields::kExtra + 4) record->PutWord(StrokeFields::kExtra, word56);
   return record;
 }
 

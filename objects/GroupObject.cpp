@@ -7,6 +7,7 @@
 
 #include "base/EncodeRecord.h"
 #include "base/PageFraction.h"
+#include "base/UnitLayouts.h"
 #include "base/Zoom.h"
 #include "objects/GroupMembership.h"
 #include "objects/WrittenElements.h"
@@ -208,10 +209,11 @@ MessageRecord* GroupObject::Encode(int page, int* length) {
       NewEncodedRecord(kGroupRecordLength, KIND_OBJECT, number, kGroupWireCode, page, length);
   // The record names as many members as it has room for, and says so.
   const int encoded = std::min(count, kEncodedMembers);
-  record->PutWord(36, 1);
-  record->PutWord(40, 1);
-  record->PutWord(44, encoded);
-  for (int i = 0; i < encoded; i++) record->PutWord(52 + 8 * i, members[i]->number);
+  record->PutWord(GroupFields::kFlagA, 1);
+  record->PutWord(GroupFields::kFlagB, 1);
+  record->PutWord(GroupFields::kCount, encoded);
+  for (int i = 0; i < encoded; i++)
+    record->PutWord(GroupFields::kMembers + GroupFields::kMemberStride * i, members[i]->number);
   return record;
 }
 

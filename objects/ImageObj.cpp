@@ -6,6 +6,7 @@
 #include "base/MessageRecord.h"
 #include "base/PathNames.h"
 #include "base/TagEscapes.h"
+#include "base/UnitLayouts.h"
 #include "base/Zoom.h"
 #include "objects/BoxShape.h"
 #include "objects/DrawContext.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-constexpr int kRecordLength = 128;
-constexpr int kNameOffset = 56;
-constexpr int kNameField = 64;
 
 // Corners may come in either order: the picture is made at the box's
 // absolute size, and shown from its normalised corner.
@@ -184,13 +182,13 @@ void ImageObj::Write(FILE* out) {
 }
 
 MessageRecord* ImageObj::Encode(int page, int* length) {
-  MessageRecord* record = EncodeCorners(*this, kRecordLength, TYPE_IMAGE, page, length);
-  record->PutWord(52, 2);
+  MessageRecord* record = EncodeCorners(*this, ImageFields::kLength, TYPE_IMAGE, page, length);
+  record->PutWord(ImageFields::kFormat, 2);
   char* name = nullptr;
   BaseName(path.c_str(), &name);
-  record->PutString(kNameOffset, kNameField, name);
+  record->PutString(ImageFields::kName, ImageFields::kNameField, name);
   std::free(name);
-  record->PutWord(120, 0);
-  record->PutWord(124, 1);
+  record->PutWord(ImageFields::kWordA, 0);
+  record->PutWord(ImageFields::kWordB, 1);
   return record;
 }

@@ -8,6 +8,7 @@
 #include "base/PageFraction.h"
 #include "base/Palette.h"
 #include "base/PaperGlobals.h"
+#include "base/UnitLayouts.h"
 #include "base/Zoom.h"
 #include "objects/BoxShape.h"
 #include "objects/DrawContext.h"
@@ -192,16 +193,16 @@ void Line::WritePostScriptHeads(FILE* out) {
 }
 
 MessageRecord* Line::Encode(int page, int* length) {
-  MessageRecord* record = NewEncodedRecord(68, KIND_OBJECT, number, TYPE_LINE, page, length);
+  MessageRecord* record = NewEncodedRecord(LineFields::kEnd, KIND_OBJECT, number, TYPE_LINE, page, length);
   HeadPoint start, end;
   Ends(x, y, width, height, &start, &end);
-  record->PutFloat(36, PageFractionX(start.x));
-  record->PutFloat(40, PageFractionY(start.y));
-  record->PutFloat(44, PageFractionX(end.x));
-  record->PutFloat(48, PageFractionY(end.y));
-  record->PutWord(52, fcolor);
-  record->PutWord(56, linestyle);
-  record->PutWord(60, linewidth);
-  record->PutWord(64, arrowstyle);
+  record->PutFloat(LineFields::kX1, PageFractionX(start.x));
+  record->PutFloat(LineFields::kY1, PageFractionY(start.y));
+  record->PutFloat(LineFields::kX2, PageFractionX(end.x));
+  record->PutFloat(LineFields::kY2, PageFractionY(end.y));
+  record->PutWord(LineFields::kColour, fcolor);
+  record->PutWord(LineFields::kStyle, linestyle);
+  record->PutWord(LineFields::kWidth, linewidth);
+  record->PutWord(LineFields::kArrowStyle, arrowstyle);
   return record;
 }

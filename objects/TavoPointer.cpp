@@ -5,6 +5,7 @@
 #include "base/EncodeRecord.h"
 #include "base/PageFraction.h"
 #include "base/Palette.h"
+#include "base/UnitLayouts.h"
 #include "base/XBox.h"
 #include "base/Zoom.h"
 #include "objects/DrawContext.h"
@@ -16,7 +17,6 @@ int TelepointerImagePending = 1;
 
 namespace {
 constexpr int kPointerNumber = -99;
-constexpr int kRecordLength = 44;
 }  // namespace
 
 TavoPointer::TavoPointer() : TavoPointer(0, 0, 0) {}
@@ -38,9 +38,9 @@ void TavoPointer::Write(FILE* out) {
 
 MessageRecord* TavoPointer::Encode(int page, int* length) {
   MessageRecord* record =
-      NewEncodedRecord(kRecordLength, KIND_OBJECT, number, TYPE_POINTER, page, length);
-  record->PutFloat(36, PageFractionX(x));
-  record->PutFloat(40, PageFractionY(y));
+      NewEncodedRecord(PointerFields::kLength, KIND_OBJECT, number, TYPE_POINTER, page, length);
+  record->PutFloat(PointerFields::kX, PageFractionX(x));
+  record->PutFloat(PointerFields::kY, PageFractionY(y));
   return record;
 }
 

@@ -39,6 +39,18 @@ constexpr const char* kPicture[kPointerSize] = {
     "..ooo...........................",
 };
 
+// Every row as long as the icon is wide: a size that the picture does not
+// fit does not compile.
+constexpr bool PictureFitsTheSize() {
+  for (const char* row : kPicture) {
+    int length = 0;
+    while (row[length] != '\0') length++;
+    if (length != kPointerSize) return false;
+  }
+  return true;
+}
+static_assert(PictureFitsTheSize(), "the picture must be kPointerSize x kPointerSize");
+
 constexpr unsigned char ColourAt(int column, int row) {
   char c = kPicture[row][column];
   return c == '#' ? 1 : c == 'o' ? 7 : 0;
@@ -52,17 +64,22 @@ constexpr std::array<unsigned char, kPointerSize * kPointerSize> BuildIcon() {
   return icon;
 }
 
-constexpr std::array<unsigned char, kPointerSize * kPointerSize / 8> BuildMask() {
-  std::array<unsigned char, kPointerSize * kPointerSize / 8> mask{};
+constexpr std::array<unsigned char, kPointerMaskStride * kPointerSize> BuildMask() {
+  std::array<unsigned char, kPointerMaskStride * kPointerSize> mask{};
   for (int row = 0; row < kPointerSize; row++)
     for (int column = 0; column < kPointerSize; column++)
-      if (ColourAt(column, row))
-        mask[row * 4 + column / 8] = static_cast<unsigned char>(mask[row * 4 + column / 8] |
-                                                                (1u << (column % 8)));
+      if (ColourAt(column, row)) {
+        unsigned char& bits = mask[row * kPointerMaskStride + column / 8];
+        bits = static_cast<unsigned char>(bits | (1u << (column % 8)));
+      }
   return mask;
 }
 
+static_assert(ColourAt(kPointerHotX, kPointerHotY) != 0, "the hot spot must be on the arrow");
+
 }  // namespace
 
-const std::array<unsigned char, kPointerSize * kPointerSize> TelepointerIcon = BuildIcon();
-const std::array<unsigned char, kPointerSize * kPointerSize / 8> TelepointerMaskBits = BuildMask();
+// constexpr: both are built by the compiler, never before main.
+constexpr std::array<unsigned char, kPointerSize * kPointerSize> TelepointerIcon = BuildIcon();
+constexpr std::array<unsigned char, kPointerMaskStride * kPointerSize> TelepointerMaskBits =
+    BuildMask();

@@ -11,6 +11,7 @@ constexpr int kPointerHotY = 1;
 // each column from the bottom row up: entry i * 32 + j is the pixel at
 // column 31 - i, row 31 - j.
 extern const std::array<unsigned char, kPointerSize * kPointerSize> TelepointerIcon;
-// The same area as an X bitmap (rows top first, 4 bytes each, least
-// significant bit leftmost): 1 where the icon is not 0.
-extern const std::array<unsigned char, kPointerSize * kPointerSize / 8> TelepointerMaskBits;
+// The same area as an X bitmap (rows top first, each padded to whole
+// bytes, least significant bit leftmost): 1 where the icon is not 0.
+constexpr int kPointerMaskStride = (kPointerSize + 7) / 8;
+extern const std::array<unsigned char, kPointerMaskStride * kPointerSize> TelepointerMaskBits;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/MessageRecord.h"
+#include "base/UnitLayouts.h"
 #include "document/TavoPageList.h"
 #include "objects/TavoPointer.h"
 #include "receiver/DeletedList.h"
@@ -31,34 +32,27 @@ int Colour(const RecordView& r, size_t offset) { return SafeColour(r.Word(offset
 int Style(const RecordView& r, size_t offset) { return SafeLineStyle(r.Word(offset)); }
 int Width(const RecordView& r, size_t offset) { return SafeLineWidth(r.Word(offset)); }
 
-// Fixed string fields.
-constexpr size_t kFileNameField = 32;
-constexpr size_t kAppNameField = 64;
-constexpr size_t kImageNameField = 64;
-constexpr size_t kFontField = 64;
-constexpr size_t kFormulaField = 4000;
-// Members of a group record: the count at 44, the numbers at 52 + 8i.
-constexpr size_t kGroupCount = 44;
-constexpr size_t kGroupMembers = 52;
-constexpr size_t kGroupStride = 8;
-// Points of sub-command 17: the byte length at 44, the floats from 48 on.
-constexpr size_t kPointLength = 44;
-constexpr size_t kPointData = 48;
+using L = LineFields;
+using B = BoxFields;
+using S = StrokeFields;
+using G = GroupFields;
+using C = ChangeFields;
+using P = PointsFields;
 
 // Kinds 1, 2 and 31: a file name from byte 24 on.
 
 void DocumentUnit(const RecordView& r) {
-  const char* name = r.String(MSG_CODE, kFileNameField);
+  const char* name = r.String(FileFields::kName, FileFields::kNameField);
   if (name && H().LoadDocument) H().LoadDocument(name);
 }
 
 void PagesUnit(const RecordView& r) {
-  const char* name = r.String(MSG_CODE, kFileNameField);
+  const char* name = r.String(FileFields::kName, FileFields::kNameField);
   if (name && H().InsertDocumentPages) H().InsertDocumentPages(name, Number(r));
 }
 
 void ApplicationUnit(const RecordView& r) {
-  const char* name = r.String(MSG_CODE, kAppNameField);
+  const char* name = r.String(ApplicationFields::kName, ApplicationFields::kNameField);
   if (name && H().StartApplication) H().StartApplication(name, Number(r));
 }
 
@@ -66,74 +60,82 @@ void ApplicationUnit(const RecordView& r) {
 
 void LineUnit(const RecordView& r) {
   if (H().CreateLine)
-    H().CreateLine(TheDocument, Page(r), Number(r), X(r, 36), Y(r, 40), X(r, 44), Y(r, 48), 0,
-                   Colour(r, 52), Width(r, 60), Style(r, 56), r.Word(64));
+    H().CreateLine(TheDocument, Page(r), Number(r), X(r, L::kX1), Y(r, L::kY1), X(r, L::kX2),
+                   Y(r, L::kY2), 0, Colour(r, L::kColour), Width(r, L::kWidth),
+                   Style(r, L::kStyle), r.Word(L::kArrowStyle));
 }
 
 template <void (*DispatchHandlers::*handler)(TavoPageList*, int, int, int, int, int, int, int)>
 void FilledUnit(const RecordView& r) {
   if (H().*handler)
-    (H().*handler)(TheDocument, Page(r), Number(r), X(r, 36), Y(r, 40), X(r, 44), Y(r, 48),
-                   Colour(r, 52));
+    (H().*handler)(TheDocument, Page(r), Number(r), X(r, B::kX1), Y(r, B::kY1), X(r, B::kX2),
+                   Y(r, B::kY2), Colour(r, B::kColour));
 }
 
 template <void (*DispatchHandlers::*handler)(TavoPageList*, int, int, int, int, int, int, int,
                                              int, int)>
 void OutLineUnit(const RecordView& r) {
   if (H().*handler)
-    (H().*handler)(TheDocument, Page(r), Number(r), X(r, 36), Y(r, 40), X(r, 44), Y(r, 48),
-                   Colour(r, 52), Width(r, 60), Style(r, 56));
+    (H().*handler)(TheDocument, Page(r), Number(r), X(r, B::kX1), Y(r, B::kY1), X(r, B::kX2),
+                   Y(r, B::kY2), Colour(r, B::kColour), Width(r, B::kWidth), Style(r, B::kStyle));
 }
 
 void FreeHandUnit(const RecordView& r) {
   if (H().CreateFreeHand)
-    H().CreateFreeHand(TheDocument, Page(r), Number(r), Colour(r, 36), Width(r, 44), r.Word(48),
-                       r.Word(52));
+    H().CreateFreeHand(TheDocument, Page(r), Number(r), Colour(r, S::kColour), Width(r, S::kWidth),
+                       r.Word(S::kFirst), r.Word(S::kLast));
 }
 
 void FilledPolyUnit(const RecordView& r) {
   if (H().CreateFilledPoly)
-    H().CreateFilledPoly(TheDocument, Page(r), Number(r), Colour(r, 36), Width(r, 44),
-                         r.Word(48), r.Word(52));
+    H().CreateFilledPoly(TheDocument, Page(r), Number(r), Colour(r, S::kColour),
+                         Width(r, S::kWidth), r.Word(S::kFirst), r.Word(S::kLast));
 }
 
 void PolyLinesUnit(const RecordView& r) {
   if (H().CreatePolyLines)
-    H().CreatePolyLines(TheDocument, Page(r), Number(r), Colour(r, 36), Width(r, 44),
-                        Style(r, 40), r.Word(48), r.Word(52));
+    H().CreatePolyLines(TheDocument, Page(r), Number(r), Colour(r, S::kColour),
+                        Width(r, S::kWidth), Style(r, S::kStyle), r.Word(S::kFirst),
+                        r.Word(S::kLast));
 }
 
 void GroupUnit(const RecordView& r) {
   if (!H().CreateGroup) return;
-  int count = r.Word(kGroupCount);
+  int count = r.Word(G::kCount);
   // Member i ends at 56 + 8i: every one of them must lie inside the unit.
-  if (count < 0 || static_cast<size_t>(count) > (r.length() - (kGroupMembers - 4)) / kGroupStride)
+  if (count < 0 ||
+      static_cast<size_t>(count) > (r.length() - (G::kMembers - 4)) / G::kMemberStride)
     return;
   std::vector<int> members(static_cast<size_t>(count));
   for (size_t i = 0; i < members.size(); ++i)
-    members[i] = r.Word(kGroupMembers + kGroupStride * i);
+    members[i] = r.Word(G::kMembers + G::kMemberStride * i);
   H().CreateGroup(TheDocument, Page(r), Number(r), members.data(), count);
 }
 
 void ImageUnit(const RecordView& r) {
-  const char* name = r.String(56, kImageNameField);
+  using I = ImageFields;
+  const char* name = r.String(I::kName, I::kNameField);
   if (name && H().CreateImage)
-    H().CreateImage(name, Page(r), Number(r), X(r, 36), Y(r, 40), X(r, 44), Y(r, 48));
+    H().CreateImage(name, Page(r), Number(r), X(r, I::kX1), Y(r, I::kY1), X(r, I::kX2),
+                    Y(r, I::kY2));
 }
 
 void TextUnit(const RecordView& r) {
-  const char* font = r.String(64, kFontField);
+  using T = TextFields;
+  const char* font = r.String(T::kFont, T::kFontField);
   if (font && H().CreateText)
-    H().CreateText(TheDocument, Page(r), Number(r), r.Word(52), X(r, 36), Y(r, 40), X(r, 44),
-                   Y(r, 48), r.Word(56), font, r.Float(132), Colour(r, 60));
+    H().CreateText(TheDocument, Page(r), Number(r), r.Word(T::kTextNumber), X(r, T::kX1),
+                   Y(r, T::kY1), X(r, T::kX2), Y(r, T::kY2), r.Word(T::kLine), font,
+                   r.Float(T::kSize), Colour(r, T::kColour));
 }
 
 void FormelUnit(const RecordView& r) {
-  const char* formula = r.String(44, kFormulaField);
-  const char* font = r.String(4048, kFontField);
+  using F = FormulaFields;
+  const char* formula = r.String(F::kSource, F::kSourceField);
+  const char* font = r.String(F::kFont, F::kFontField);
   if (formula && font && H().CreateFormel)
-    H().CreateFormel(TheDocument, Page(r), Number(r), X(r, 36), Y(r, 40), formula, font,
-                     r.Float(4116), Colour(r, 4044));
+    H().CreateFormel(TheDocument, Page(r), Number(r), X(r, F::kX), Y(r, F::kY), formula, font,
+                     r.Float(F::kSize), Colour(r, F::kColour));
 }
 
 // Kind 12: page commands.
@@ -161,51 +163,55 @@ void ObjectChange(const RecordView& r) {
 
 template <void (*DispatchHandlers::*handler)(TavoPageList*, int, int, int), int (*value)(int)>
 void ValueChange(const RecordView& r) {
-  if (H().*handler) (H().*handler)(TheDocument, Page(r), Number(r), value(r.Word(36)));
+  if (H().*handler) (H().*handler)(TheDocument, Page(r), Number(r), value(r.Word(C::kValue)));
 }
 
 int AsIs(int value) { return value; }
 
 void MoveUnit(const RecordView& r) {
-  if (H().MoveObject) H().MoveObject(TheDocument, Page(r), Number(r), X(r, 36), Y(r, 40));
+  if (H().MoveObject) H().MoveObject(TheDocument, Page(r), Number(r), X(r, C::kX), Y(r, C::kY));
 }
 
 void FontSizeUnit(const RecordView& r) {
-  if (H().SetObjectFontSize) H().SetObjectFontSize(TheDocument, Page(r), Number(r), r.Float(36));
+  if (H().SetObjectFontSize) H().SetObjectFontSize(TheDocument, Page(r), Number(r), r.Float(C::kValue));
 }
 
 void FontUnit(const RecordView& r) {
   // The name runs to its NUL; its field is the rest of the unit.
-  const char* font = r.String(36, r.length());
+  const char* font = r.String(C::kFont, r.length());
   if (font && H().SetObjectFont) H().SetObjectFont(TheDocument, Page(r), Number(r), font);
 }
 
 void PutCharUnit(const RecordView& r) {
   if (H().PutTextChar)
-    H().PutTextChar(TheDocument, Page(r), Number(r), r.Byte(44), r.Word(48));
+    H().PutTextChar(TheDocument, Page(r), Number(r), r.Byte(CharFields::kCharacter),
+                    r.Word(CharFields::kIndex));
 }
 
 void TailUnit(const RecordView& r) {
   // The tail runs to its NUL; its field is the rest of the unit.
-  const char* tail = r.String(48, r.length());
+  const char* tail = r.String(TailFields::kTail, r.length());
   if (tail && H().ReplaceTextTail)
-    H().ReplaceTextTail(TheDocument, Page(r), r.Word(40), tail, r.Word(44));
+    H().ReplaceTextTail(TheDocument, Page(r), r.Word(TailFields::kTextNumber), tail,
+                        r.Word(TailFields::kFrom));
 }
 
 void PointsUnit(const RecordView& r) {
   if (!H().AppendPoints) return;
-  int length = r.Word(kPointLength);
+  int length = r.Word(P::kByteLength);
   if (length < 0) return;
   size_t points = static_cast<size_t>(length) / 8;
-  if (points > (r.length() - kPointData) / 8) return;
+  if (points > (r.length() - P::kData) / 8) return;
   std::vector<float> floats(points * 2);
-  for (size_t i = 0; i < floats.size(); ++i) floats[i] = r.Float(kPointData + 4 * i);
-  H().AppendPoints(TheDocument, Page(r), Number(r), floats.data(), length, r.Word(36), r.Word(40));
+  for (size_t i = 0; i < floats.size(); ++i) floats[i] = r.Float(P::kData + 4 * i);
+  H().AppendPoints(TheDocument, Page(r), Number(r), floats.data(), length, r.Word(P::kWordA),
+                   r.Word(P::kWordB));
 }
 
 void DuplicateUnit(const RecordView& r) {
   if (H().DuplicateObject)
-    H().DuplicateObject(TheDocument, Page(r), Number(r), r.Word(44), X(r, 36), Y(r, 40));
+    H().DuplicateObject(TheDocument, Page(r), Number(r), r.Word(DuplicateFields::kNewNumber),
+                        X(r, DuplicateFields::kX), Y(r, DuplicateFields::kY));
 }
 
 // Kind 23.
@@ -237,22 +243,22 @@ struct UnitRow {
 // Kinds 11, 21, 22 and 51, and sub-commands 13/4, 13/15 and 13/16, are
 // accepted and ignored: like every kind and code without a row.
 const UnitRow kUnits[] = {
-    {KIND_DOCUMENT, kAnyCode, MSG_CODE + 1, DocumentUnit},
-    {KIND_PAGES, kAnyCode, MSG_CODE + 1, PagesUnit},
-    {KIND_APPLICATION, kAnyCode, MSG_CODE + 1, ApplicationUnit},
+    {KIND_DOCUMENT, kAnyCode, FileFields::kName + 1, DocumentUnit},
+    {KIND_PAGES, kAnyCode, FileFields::kName + 1, PagesUnit},
+    {KIND_APPLICATION, kAnyCode, ApplicationFields::kName + 1, ApplicationUnit},
 
-    {KIND_OBJECT, 1, 68, LineUnit},
-    {KIND_OBJECT, 2, 56, FilledUnit<&DispatchHandlers::CreateFilledRect>},
-    {KIND_OBJECT, 3, 64, OutLineUnit<&DispatchHandlers::CreateOutLineRect>},
-    {KIND_OBJECT, 4, 56, FilledUnit<&DispatchHandlers::CreateFilledCirc>},
-    {KIND_OBJECT, 5, 64, OutLineUnit<&DispatchHandlers::CreateOutLineCirc>},
-    {KIND_OBJECT, 9, 56, FreeHandUnit},
-    {KIND_OBJECT, 10, kGroupCount + 4, GroupUnit},
-    {KIND_OBJECT, 11, 56 + 1, ImageUnit},
-    {KIND_OBJECT, 13, 136, TextUnit},
-    {KIND_OBJECT, 18, 56, FilledPolyUnit},
-    {KIND_OBJECT, 20, 56, PolyLinesUnit},
-    {KIND_OBJECT, 98, 4120, FormelUnit},
+    {KIND_OBJECT, 1, L::kEnd, LineUnit},
+    {KIND_OBJECT, 2, B::kFilledEnd, FilledUnit<&DispatchHandlers::CreateFilledRect>},
+    {KIND_OBJECT, 3, B::kOutlineEnd, OutLineUnit<&DispatchHandlers::CreateOutLineRect>},
+    {KIND_OBJECT, 4, B::kFilledEnd, FilledUnit<&DispatchHandlers::CreateFilledCirc>},
+    {KIND_OBJECT, 5, B::kOutlineEnd, OutLineUnit<&DispatchHandlers::CreateOutLineCirc>},
+    {KIND_OBJECT, 9, S::kEnd, FreeHandUnit},
+    {KIND_OBJECT, 10, G::kCount + 4, GroupUnit},
+    {KIND_OBJECT, 11, ImageFields::kName + 1, ImageUnit},
+    {KIND_OBJECT, 13, TextFields::kEnd, TextUnit},
+    {KIND_OBJECT, 18, S::kEnd, FilledPolyUnit},
+    {KIND_OBJECT, 20, S::kEnd, PolyLinesUnit},
+    {KIND_OBJECT, 98, FormulaFields::kEnd, FormelUnit},
 
     {KIND_PAGE_COMMAND, 21, MSG_CODE + 4, GoToPageUnit},
     {KIND_PAGE_COMMAND, 22, MSG_EXTRA + 4, BackgroundUnit},
@@ -261,20 +267,20 @@ const UnitRow kUnits[] = {
 
     {KIND_MODIFY, 1, MSG_FIELDS, ObjectChange<&DispatchHandlers::RaiseObject>},
     {KIND_MODIFY, 2, MSG_FIELDS, ObjectChange<&DispatchHandlers::LowerObject>},
-    {KIND_MODIFY, 3, 44, MoveUnit},
-    {KIND_MODIFY, 5, 40, ValueChange<&DispatchHandlers::SetObjectLineWidth, SafeLineWidth>},
-    {KIND_MODIFY, 6, 40, ValueChange<&DispatchHandlers::SetObjectLineStyle, SafeLineStyle>},
-    {KIND_MODIFY, 7, 40, ValueChange<&DispatchHandlers::SetObjectArrowStyle, AsIs>},
-    {KIND_MODIFY, 8, 40, FontSizeUnit},
-    {KIND_MODIFY, 9, 36 + 1, FontUnit},
-    {KIND_MODIFY, 11, 40, ValueChange<&DispatchHandlers::SetObjectColour, SafeColour>},
-    {KIND_MODIFY, 12, 40, ValueChange<&DispatchHandlers::SetObjectColour, SafeColour>},
-    {KIND_MODIFY, 13, 52, PutCharUnit},
-    {KIND_MODIFY, 14, 48 + 1, TailUnit},
-    {KIND_MODIFY, 17, kPointData, PointsUnit},
+    {KIND_MODIFY, 3, C::kMoveEnd, MoveUnit},
+    {KIND_MODIFY, 5, C::kEnd, ValueChange<&DispatchHandlers::SetObjectLineWidth, SafeLineWidth>},
+    {KIND_MODIFY, 6, C::kEnd, ValueChange<&DispatchHandlers::SetObjectLineStyle, SafeLineStyle>},
+    {KIND_MODIFY, 7, C::kEnd, ValueChange<&DispatchHandlers::SetObjectArrowStyle, AsIs>},
+    {KIND_MODIFY, 8, C::kEnd, FontSizeUnit},
+    {KIND_MODIFY, 9, C::kFont + 1, FontUnit},
+    {KIND_MODIFY, 11, C::kEnd, ValueChange<&DispatchHandlers::SetObjectColour, SafeColour>},
+    {KIND_MODIFY, 12, C::kEnd, ValueChange<&DispatchHandlers::SetObjectColour, SafeColour>},
+    {KIND_MODIFY, 13, CharFields::kLength, PutCharUnit},
+    {KIND_MODIFY, 14, TailFields::kTail + 1, TailUnit},
+    {KIND_MODIFY, 17, P::kData, PointsUnit},
     {KIND_MODIFY, 18, MSG_FIELDS, ObjectChange<&DispatchHandlers::DissolveGroup>},
-    {KIND_MODIFY, 23, 40, ValueChange<&DispatchHandlers::TruncateText, AsIs>},
-    {KIND_MODIFY, 99, 48, DuplicateUnit},
+    {KIND_MODIFY, 23, C::kEnd, ValueChange<&DispatchHandlers::TruncateText, AsIs>},
+    {KIND_MODIFY, 99, DuplicateFields::kEnd, DuplicateUnit},
 
     {KIND_REMOVE, 1, MSG_FIELDS, DeleteUnit},
     {KIND_REMOVE, 2, MSG_CODE + 4, RemoveApplicationUnit},
@@ -325,5 +331,6 @@ void HandlePointerDatagram(const unsigned char* data, size_t length) {
   RecordView r(data, length);
   if (!TheDocument || !r.Reaches(kPointerDatagramLength)) return;
   if (r.Word(MSG_CODE) != TYPE_POINTER) return;
-  MoveTelepointer(TheDocument, Page(r), Number(r), X(r, 36), Y(r, 40));
+  MoveTelepointer(TheDocument, Page(r), Number(r), X(r, PointerFields::kX),
+                  Y(r, PointerFields::kY));
 }

@@ -3,8 +3,10 @@
 #pragma once
 #include <cstddef>
 
+#include "base/UnitLayouts.h"
+
 void DispatchMessage(const unsigned char* data, size_t length);
 void HandlePointerDatagram(const unsigned char* data, size_t length);
 
 // The fields of a telepointer datagram end here.
-constexpr size_t kPointerDatagramLength = 44;
+constexpr size_t kPointerDatagramLength = PointerFields::kLength;

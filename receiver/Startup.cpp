@@ -4,13 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "base/Palette.h"
 #include "document/TavoPageList.h"
 #include "objects/DrawContext.h"
 #include "objects/TavoPointer.h"
 #include "receiver/AppShell.h"
+#include "receiver/CommandLine.h"
 #include "receiver/Globals.h"
 #include "receiver/GroupSession.h"
 #include "receiver/PageDisplay.h"
@@ -18,15 +18,6 @@
 #include "receiver/ZoomControl.h"
 
 namespace {
-constexpr int kAddressBuffer = 20;
-// The log-on record carries the address in 16 bytes with its NUL.
-constexpr size_t kMaxAddress = 15;
-
-struct CommandLine {
-  char address[kAddressBuffer];
-  int port, ttl, krtport;
-};
-
 void SetTitle(Widget shell, const char* address, int port) {
   char title[128];
   std::snprintf(title, sizeof title, "Vidozer 1.4       %s/%d\n", address, port);
@@ -36,26 +27,7 @@ void SetTitle(Widget shell, const char* address, int port) {
 
 int TavoMain(int argc, char** argv) {
   CommandLine args;
-  if (argc != 1 && argc != 4 && argc != 5) {
-    std::printf("Usage: %s <addr> <port> <ttl> [krtport]\n", argv[0]);
-    std::exit(0);
-  }
-  if (argc == 1) {
-    std::snprintf(args.address, sizeof args.address, "%s", "224.2.2.2");
-    args.port = 6543;
-    args.ttl = 15;
-    args.krtport = 5000;
-  } else {
-    if (std::strlen(argv[1]) > kMaxAddress) {
-      std::fprintf(stderr, "%s: group address \"%s\" is longer than %zu characters\n", argv[0],
-                   argv[1], kMaxAddress);
-      std::exit(1);
-    }
-    std::snprintf(args.address, sizeof args.address, "%s", argv[1]);
-    args.port = std::atoi(argv[2]);
-    args.ttl = std::atoi(argv[3]);
-    args.krtport = argc == 5 ? std::atoi(argv[4]) : 5000;
-  }
+  if (const int status = ReadCommandLine(argc, argv, args)) std::exit(status);
 
   TheDocument = new TavoPageList();
 

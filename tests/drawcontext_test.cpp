@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "base/MessageRecord.h"
 #include "base/Palette.h"
 #include "objects/DrawContext.h"
+#include "objects/PostScriptDash.h"
 #include "receiver/PaletteAllocation.h"
+#include "tests/harness/DrawTarget.h"
 #include "tests/harness/Pixels.h"
 #include "tests/harness/XServer.h"
 
@@ -117,6 +123,71 @@ TEST_F(DrawContextTest, DashesDrawOnOffFromOffsetFive) {
     seen += PixelAt(display, pixmap, x, 10) == PixelTable[0] ? '#' : '.';
   EXPECT_EQ(seen, "##.###.###.#");
   XFreeGC(display, clear);
+}
+
+// The on and off runs of a long line of the style on the pixmap, the first
+// and last (cut by the offset and the end) left out; one run when solid.
+constexpr int kRunsRead = 190;
+std::vector<int> ScreenRuns(Display* display, Pixmap pixmap, int style) {
+  SetDrawFunction(GXcopy);
+  SetDrawColour(PixelTable[0]);
+  SetLineAttr(1, 0, style);
+  XGCValues white;
+  white.foreground = PixelTable[7];
+  GC clear = XCreateGC(display, pixmap, GCForeground, &white);
+  XFillRectangle(display, pixmap, clear, 0, 0, 200, 200);
+  XFreeGC(display, clear);
+  XDrawLine(display, pixmap, DrawPixmapGC, 0, 10, 199, 10);
+  // Read short of the line's end, so the last run counted is whole.
+  std::vector<int> runs;
+  bool ink = PixelAt(display, pixmap, 0, 10) == PixelTable[0];
+  int length = 0;
+  for (int x = 0; x < kRunsRead; x++) {
+    bool here = PixelAt(display, pixmap, x, 10) == PixelTable[0];
+    if (here != ink) {
+      runs.push_back(length);
+      ink = here;
+      length = 0;
+    }
+    length++;
+  }
+  if (runs.empty()) return {length};
+  runs.erase(runs.begin());
+  return runs;
+}
+
+// The numbers of "[a b ...] 0 setdash", or nothing when none is written.
+std::vector<int> PostScriptDashes(int style) {
+  std::string line = WrittenText([style](FILE* out) { WritePostScriptDash(out, style); });
+  std::vector<int> dashes;
+  if (line.empty()) return dashes;
+  EXPECT_EQ(line.front(), '[') << line;
+  EXPECT_EQ(line.substr(line.find(']')), "] 0 setdash\n") << line;
+  std::istringstream numbers(line.substr(1, line.find(']') - 1));
+  for (int n; numbers >> n;) dashes.push_back(n);
+  return dashes;
+}
+
+// The screen and the PostScript share the dash lists: the runs a dashed line
+// draws repeat the numbers PostScript is given, from some place in them.
+TEST_F(DrawContextTest, EveryStyleDrawsTheDashesThatPostScriptWrites) {
+  for (int style = 0; style <= 6; style++) {
+    std::vector<int> runs = ScreenRuns(display, pixmap, style);
+    std::vector<int> dashes = PostScriptDashes(style);
+    if (dashes.empty()) {
+      EXPECT_EQ(runs, std::vector<int>{kRunsRead}) << "style " << style << " draws solid";
+      continue;
+    }
+    ASSERT_GE(runs.size(), 2 * dashes.size()) << style;
+    bool matched = false;
+    for (size_t start = 0; start < dashes.size() && !matched; start++) {
+      matched = true;
+      for (size_t i = 0; i < runs.size(); i++)
+        matched = matched && runs[i] == dashes[(start + i) % dashes.size()];
+    }
+    EXPECT_TRUE(matched) << "style " << style << ": screen runs " << ::testing::PrintToString(runs)
+                         << ", PostScript " << ::testing::PrintToString(dashes);
+  }
 }
 
 TEST_F(DrawContextTest, FillPaletteRectFillsBothTargets) {

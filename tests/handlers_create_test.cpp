@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <memory>
 
+#include "objects/FilledCirc.h"
 #include "objects/FilledPoly.h"
+#include "objects/FilledRect.h"
 #include "objects/FreeHand.h"
 #include "objects/GroupObject.h"
 #include "objects/Line.h"
+#include "objects/OutLineCirc.h"
+#include "objects/OutLineRect.h"
 #include "objects/PolyLines.h"
 #include "tests/harness/HandlerDocument.h"
 #include "tests/harness/Units.h"
@@ -39,6 +45,48 @@ class CreateUnits : public HandlerTest {
     return points;
   }
 };
+
+// What an object's own unit carries, sent back through the dispatcher,
+// makes the same object: Encode and the decoders read one layout.
+TEST_F(CreateUnits, EncodedShapesComeBackAsTheSameObjects) {
+  struct Case {
+    const char* what;
+    std::function<DrawObject*()> make;
+  } cases[] = {
+      {"line", [] { return new Line(100, 50, -80, 40, 1, 3, 2, 1, 3, 0, 21, 0, 0); }},
+      {"filled rectangle", [] { return new FilledRect(40, 60, 200, 100, 5, 22); }},
+      {"outlined rectangle", [] { return new OutLineRect(40, 60, 200, 100, 6, 4, 2, 23); }},
+      {"filled ellipse", [] { return new FilledCirc(300, 200, 120, 80, 9, 24); }},
+      {"outlined ellipse", [] { return new OutLineCirc(300, 200, 120, 80, 11, 3, 5, 25); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<DrawObject> sent(c.make());
+    int length = 0;
+    std::unique_ptr<MessageRecord> unit(sent->Encode(0, &length));
+    ASSERT_NE(unit, nullptr);
+    SendUnit(*unit);
+    DrawObject* got = Find(sent->number);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->GetType(), sent->GetType());
+    EXPECT_EQ(got->x, sent->x);
+    EXPECT_EQ(got->y, sent->y);
+    EXPECT_EQ(got->width, sent->width);
+    EXPECT_EQ(got->height, sent->height);
+    auto* sent_colour = dynamic_cast<ColoredObject*>(sent.get());
+    auto* got_colour = dynamic_cast<ColoredObject*>(got);
+    ASSERT_NE(got_colour, nullptr);
+    EXPECT_EQ(got_colour->fcolor, sent_colour->fcolor);
+    if (auto* outline = dynamic_cast<OutLineObject*>(sent.get())) {
+      auto* got_outline = dynamic_cast<OutLineObject*>(got);
+      ASSERT_NE(got_outline, nullptr);
+      EXPECT_EQ(got_outline->linewidth, outline->linewidth);
+      EXPECT_EQ(got_outline->linestyle, outline->linestyle);
+    }
+    if (auto* line = dynamic_cast<Line*>(sent.get()))
+      EXPECT_EQ(dynamic_cast<Line*>(got)->arrowstyle, line->arrowstyle);
+  }
+}
 
 TEST_F(CreateUnits, LineRunsFromTheFirstPointWithoutOrdering) {
   SendUnit(LineUnit(0, 4, 100, 50, 20, 10, 3, 2, 1, 3));

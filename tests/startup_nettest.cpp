@@ -4,6 +4,8 @@
 
 #include <X11/Xutil.h>
 
+#include <algorithm>
+
 #include "tests/harness/Pixels.h"
 #include "tests/harness/PrivateTmp.h"
 #include "tests/harness/Tavo.h"
@@ -22,7 +24,7 @@ std::string UsageFor(const std::string& program) {
   return text;
 }
 
-TEST(CommandLine, WrongArgumentCountsPrintUsageAndEndWithZero) {
+TEST(CommandLine, WrongArgumentCountsPrintUsageOnStandardErrorAndEndWithTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {"224.1.1.1"},
       {"224.1.1.1", "7000"},
@@ -35,17 +37,48 @@ TEST(CommandLine, WrongArgumentCountsPrintUsageAndEndWithZero) {
     std::string dir = MakeTavoDir("usage");
     ChildProcess tavo;
     ASSERT_TRUE(StartTavo(tavo, dir, args));
-    EXPECT_EQ(tavo.Wait(10000), 0) << args.size();
-    EXPECT_EQ(tavo.Stdout(), UsageFor(TavoBinary())) << args.size();
+    EXPECT_EQ(tavo.Wait(10000), 2) << args.size();
+    EXPECT_EQ(tavo.Stderr(), UsageFor(TavoBinary())) << args.size();
+    EXPECT_EQ(tavo.Stdout(), "") << args.size();
   }
 }
 
-TEST(CommandLine, AddressTooLongForTheLogOnIsRefused) {
-  std::string dir = MakeTavoDir("longaddr");
-  ChildProcess tavo;
-  ASSERT_TRUE(StartTavo(tavo, dir, {"224.100.100.1000", "7000", "1"}));
-  EXPECT_EQ(tavo.Wait(10000), 1);
-  EXPECT_NE(tavo.Stderr().find("224.100.100.1000"), std::string::npos);
+// Each bad value is refused before anything starts, with one line that
+// names it.
+TEST(CommandLine, ValuesOutOfRangeAreRefusedWithALineNamingThem) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string value;  // quoted in the one line on standard error
+  };
+  const std::vector<Case> cases = {
+      {{"224.1.1.1", "notaport", "1"}, "port \"notaport\""},
+      {{"224.1.1.1", "70000", "1"}, "port \"70000\""},
+      {{"224.1.1.1", "-5", "1"}, "port \"-5\""},
+      {{"224.1.1.1", "0", "1"}, "port \"0\""},
+      // The telepointer's port, 2 above, would not be one.
+      {{"224.1.1.1", "65534", "1"}, "port \"65534\""},
+      {{"224.1.1.1", "7000x", "1"}, "port \"7000x\""},
+      {{"224.1.1.1", "", "1"}, "port \"\""},
+      {{"224.1.1.1", "99999999999999999999", "1"}, "port \"99999999999999999999\""},
+      {{"224.1.1.1", "7000", "notaport"}, "TTL \"notaport\""},
+      {{"224.1.1.1", "7000", "256"}, "TTL \"256\""},
+      {{"224.1.1.1", "7000", "-5"}, "TTL \"-5\""},
+      {{"224.1.1.1", "7000", "1", "notaport"}, "daemon port \"notaport\""},
+      {{"224.1.1.1", "7000", "1", "70000"}, "daemon port \"70000\""},
+      {{"224.1.1.1", "7000", "1", "-5"}, "daemon port \"-5\""},
+      {{"224.1.1.1", "7000", "1", "0"}, "daemon port \"0\""},
+      {{"224.100.100.1000", "7000", "1"}, "group address \"224.100.100.1000\""},
+  };
+  for (const auto& c : cases) {
+    std::string dir = MakeTavoDir("badvalue");
+    ChildProcess tavo;
+    ASSERT_TRUE(StartTavo(tavo, dir, c.args));
+    EXPECT_EQ(tavo.Wait(10000), 2) << c.value;
+    const std::string err = tavo.Stderr();
+    EXPECT_EQ(err.rfind(TavoBinary() + ": " + c.value + " ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(tavo.Stdout(), "") << c.value;
+  }
 }
 
 class MainWindow : public ::testing::Test {
@@ -91,17 +124,28 @@ TEST_F(MainWindow, DefaultsGiveTheTitleAndAWhiteDrawingArea) {
   EXPECT_EQ(CountPixels(display, area, 0, 0, 200, 200, RgbPixel(255, 255, 255)), 200 * 200);
 }
 
-TEST_F(MainWindow, ThreeArgumentsSetTheTitleAndQuitEndsWithZero) {
-  ChildProcess tavo;
-  Window shell = Launch(tavo, {"224.9.8.7", "7000", "3"});
-  ASSERT_NE(shell, 0u) << tavo.Stderr();
-  EXPECT_EQ(WindowTitle(display, shell), "Vidozer 1.4       224.9.8.7/7000\n");
+// Three and four arguments, the largest values in range among them, start
+// the program; Quit ends it with 0.
+TEST_F(MainWindow, ArgumentsSetTheTitleAndQuitEndsWithZero) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* title;
+  } cases[] = {
+      {{"224.9.8.7", "7000", "3"}, "Vidozer 1.4       224.9.8.7/7000\n"},
+      {{"224.9.8.7", "65533", "255", "65535"}, "Vidozer 1.4       224.9.8.7/65533\n"},
+  };
+  for (const Case& c : cases) {
+    ChildProcess tavo;
+    Window shell = Launch(tavo, c.args);
+    ASSERT_NE(shell, 0u) << tavo.Stderr();
+    EXPECT_EQ(WindowTitle(display, shell), c.title);
 
-  // The Quit button is the 60 x 35 child at the form's origin.
-  Window quit = FindChildOfSize(display, shell, 60, 35);
-  ASSERT_NE(quit, 0u);
-  ASSERT_TRUE(ClickAt(quit, 30, 17));
-  EXPECT_EQ(tavo.Wait(10000), 0) << tavo.Stderr();
+    // The Quit button is the 60 x 35 child at the form's origin.
+    Window quit = FindChildOfSize(display, shell, 60, 35);
+    ASSERT_NE(quit, 0u);
+    ASSERT_TRUE(ClickAt(quit, 30, 17));
+    EXPECT_EQ(tavo.Wait(10000), 0) << tavo.Stderr();
+  }
 }
 
 }  // namespace

@@ -15,6 +15,11 @@
 
 namespace {
 
+// The picture, its mask's 4-byte rows and the hot spot below are those of a
+// 32 x 32 icon.
+static_assert(kPointerSize == 32, "these tests were drawn for a 32 x 32 telepointer");
+static_assert(sizeof TelepointerMaskBits == 32 * 4, "a 32 x 32 mask has rows of 4 bytes");
+
 // The picture pixel at (column, row), read through the table's layout.
 int Icon(int column, int row) { return TelepointerIcon[(31 - column) * 32 + (31 - row)]; }
 bool Opaque(int column, int row) {

@@ -84,13 +84,13 @@ class Transport : public ::testing::Test {
 };
 
 TEST_F(Transport, LogsOnWithTheCommandLineAndQuitLeavesClosesAndStops) {
-  Launch({"224.5.6.7", "7400", "300"});
+  Launch({"224.5.6.7", "7400", "255"});
   ASSERT_TRUE(WaitForDaemonLog(log, "joined", 15000)) << tavo.Stderr();
   std::vector<std::string> lines = DaemonLogLines(log);
   EXPECT_GE(LineIndex(lines, "start "), 0);
   EXPECT_NE(lines[0].find(" 5000"), std::string::npos) << lines[0];
-  // TTL 300 arrives as its low 8 bits.
-  EXPECT_GE(LineIndex(lines, "logon 224.5.6.7 7400 44 A 1 1 0 128000"), 0);
+  // The largest TTL arrives whole.
+  EXPECT_GE(LineIndex(lines, "logon 224.5.6.7 7400 255 A 1 1 0 128000"), 0);
 
   // Units and datagrams reach the program (its dispatcher drops them).
   GroupSender sender;

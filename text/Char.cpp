@@ -4,6 +4,7 @@
 #include "base/Palette.h"
 #include "base/PaperGlobals.h"
 #include "base/TagEscapes.h"
+#include "base/UnitLayouts.h"
 #include "base/Zoom.h"
 #include "objects/BoxShape.h"
 #include "objects/DrawContext.h"
@@ -14,7 +15,6 @@
 #include "text/InkBounds.h"
 
 namespace {
-constexpr size_t kRecordLength = 52;
 constexpr int kPutCharacter = 13;  // the change that puts a character into a text run
 }  // namespace
 
@@ -125,8 +125,8 @@ void Char::WritePostScript(FILE* out) {
 
 MessageRecord* Char::Encode(int page, int* length) {
   MessageRecord* record =
-      NewEncodedRecord(kRecordLength, KIND_MODIFY, number, kPutCharacter, page, length);
-  record->bytes[44] = static_cast<unsigned char>(character);
-  record->PutWord(48, index);
+      NewEncodedRecord(CharFields::kLength, KIND_MODIFY, number, kPutCharacter, page, length);
+  record->bytes[CharFields::kCharacter] = static_cast<unsigned char>(character);
+  record->PutWord(CharFields::kIndex, index);
   return record;
 }

@@ -6,14 +6,12 @@
 #include "base/EncodeRecord.h"
 #include "base/PageFraction.h"
 #include "base/TagEscapes.h"
+#include "base/UnitLayouts.h"
 #include "base/Zoom.h"
 #include "objects/Handles.h"
 #include "text/FormulaLayout.h"
 
 namespace {
-constexpr size_t kRecordLength = 4124;
-constexpr size_t kSourceField = 4000;
-constexpr size_t kFontField = 64;
 constexpr float kSmallestSwappedSize = 10.0f;
 constexpr int kHandleHalf = 4;
 }  // namespace
@@ -130,12 +128,12 @@ StateRecord* Formel::SwapState(StateRecord* state) {
 
 MessageRecord* Formel::Encode(int page, int* length) {
   MessageRecord* record =
-      NewEncodedRecord(kRecordLength, KIND_OBJECT, number, TYPE_FORMEL, page, length);
-  record->PutFloat(36, PageFractionX(x));
-  record->PutFloat(40, PageFractionY(y));
-  record->PutString(44, kSourceField, formel.c_str());
-  record->PutWord(4044, fcolor);
-  record->PutString(4048, kFontField, font.c_str());
-  record->PutFloat(4116, size);
+      NewEncodedRecord(FormulaFields::kLength, KIND_OBJECT, number, TYPE_FORMEL, page, length);
+  record->PutFloat(FormulaFields::kX, PageFractionX(x));
+  record->PutFloat(FormulaFields::kY, PageFractionY(y));
+  record->PutString(FormulaFields::kSource, FormulaFields::kSourceField, formel.c_str());
+  record->PutWord(FormulaFields::kColour, fcolor);
+  record->PutString(FormulaFields::kFont, FormulaFields::kFontField, font.c_str());
+  record->PutFloat(FormulaFields::kSize, size);
   return record;
 }

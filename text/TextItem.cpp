@@ -9,6 +9,7 @@
 #include "base/Palette.h"
 #include "base/PaperGlobals.h"
 #include "base/TagEscapes.h"
+#include "base/UnitLayouts.h"
 #include "base/Zoom.h"
 #include "objects/BoxShape.h"
 #include "objects/DrawContext.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr size_t kRecordLength = 140;
-constexpr size_t kFontField = 64;
 constexpr float kSmallestSwappedSize = 10.0f;
 
 
@@ -264,15 +263,15 @@ void TextItem::WritePostScript(FILE* out) {
 
 MessageRecord* TextItem::Encode(int page, int* length_out) {
   MessageRecord* record =
-      NewEncodedRecord(kRecordLength, KIND_OBJECT, number, TYPE_TEXT, page, length_out);
-  record->PutFloat(36, PageFractionX(x));
-  record->PutFloat(40, PageFractionY(y));
-  record->PutFloat(44, PageFractionX(offx));
-  record->PutFloat(48, PageFractionY(offy));
-  record->PutWord(52, textNumber);
-  record->PutWord(56, line);
-  record->PutWord(60, fcolor);
-  record->PutString(64, kFontField, font.c_str());
-  record->PutFloat(132, size);
+      NewEncodedRecord(TextFields::kLength, KIND_OBJECT, number, TYPE_TEXT, page, length_out);
+  record->PutFloat(TextFields::kX1, PageFractionX(x));
+  record->PutFloat(TextFields::kY1, PageFractionY(y));
+  record->PutFloat(TextFields::kX2, PageFractionX(offx));
+  record->PutFloat(TextFields::kY2, PageFractionY(offy));
+  record->PutWord(TextFields::kTextNumber, textNumber);
+  record->PutWord(TextFields::kLine, line);
+  record->PutWord(TextFields::kColour, fcolor);
+  record->PutString(TextFields::kFont, TextFields::kFontField, font.c_str());
+  record->PutFloat(TextFields::kSize, size);
   return record;
 }
