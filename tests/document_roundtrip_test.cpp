@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "document/TavoOverlay.h"
+#include "document/TavoOverlayList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "document/Template.h"
@@ -293,6 +295,105 @@ TEST(RoundTripTest, AGroupIsWrittenOnce) {
     if (n->object->GetType() != TYPE_GROUP) colours.push_back(static_cast<ColoredObject*>(n->object)->fcolor);
   EXPECT_EQ(colours, (std::vector<int>{5, 1, 2, 3, 4})) << "each object once, in stacking order";
   EXPECT_EQ(WrittenTags(read.get()), text);
+}
+
+// A member that something else holds as well is written once: in the first
+// group that holds it, or else in its layer; a member deleted after its
+// group was made is not written. Reading back gives each object once, as
+// the page showed it, and writing again gives the same file.
+GroupObject* GroupOnPage(TavoPage* page, std::vector<DrawObject*> members) {
+  GroupObject* made = new GroupObject(members.data(), static_cast<int>(members.size()), -1);
+  page->AddObject(page->CurrentLayer(), made);
+  return made;
+}
+
+// Deleted as the receiver deletes: hidden and out of its layer.
+void Delete(TavoPage* page, DrawObject* object, std::vector<DrawObject*>* deleted) {
+  object->Hide();
+  page->CurrentLayer()->Remove(object);
+  deleted->push_back(object);
+}
+
+TEST(RoundTripTest, EachMemberIsWrittenOnceAndOnlyWhileThere) {
+  using Deleted = std::vector<DrawObject*>;
+  struct Case {
+    const char* what;
+    // Builds the page from rectangles of colours 1 (a) and 2 (b); gives
+    // the colours that the page shows.
+    std::vector<int> (*build)(TavoPage* page, DrawObject* a, DrawObject* b, Deleted* deleted);
+    int groups;  // GROUP elements written
+  };
+  const Case cases[] = {
+      {"a member of two groups",
+       [](TavoPage* page, DrawObject* a, DrawObject* b, Deleted*) {
+         GroupOnPage(page, {a});
+         GroupOnPage(page, {a, b});
+         return std::vector<int>{1, 2};
+       },
+       2},
+      {"a member in an overlay page's layer",
+       [](TavoPage* page, DrawObject* a, DrawObject* b, Deleted*) {
+         page->CurrentLayer()->Remove(a);
+         page->overlays = new TavoOverlayList;
+         TavoOverlay* overlay = new TavoOverlay(static_cast<unsigned char>(0));
+         page->overlays->Append(overlay);
+         overlay->CurrentLayer()->Add(a);
+         GroupOnPage(page, {a, b});
+         return std::vector<int>{1, 2};
+       },
+       1},
+      {"a member deleted after the group was made",
+       [](TavoPage* page, DrawObject* a, DrawObject* b, Deleted* deleted) {
+         GroupOnPage(page, {a, b});
+         Delete(page, a, deleted);
+         return std::vector<int>{2};
+       },
+       1},
+      {"a nested group deleted from its group",
+       [](TavoPage* page, DrawObject* a, DrawObject* b, Deleted* deleted) {
+         GroupObject* inner = GroupOnPage(page, {a});
+         GroupOnPage(page, {inner, b});
+         Delete(page, inner, deleted);
+         Delete(page, a, deleted);
+         return std::vector<int>{2};
+       },
+       1},
+      {"an object that its layer holds twice",
+       [](TavoPage* page, DrawObject*, DrawObject* b, Deleted*) {
+         page->CurrentLayer()->Add(b);
+         return std::vector<int>{1, 2};
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TavoPageList document;
+    TavoPage* page = document.Page(0);
+    DrawObject* a = new FilledRect(10, 10, 20, 20, 1, -1);
+    DrawObject* b = new FilledRect(40, 40, 20, 20, 2, -1);
+    page->AddObject(page->CurrentLayer(), a);
+    page->AddObject(page->CurrentLayer(), b);
+    Deleted deleted;
+    const std::vector<int> shown = c.build(page, a, b, &deleted);
+
+    const std::string text = WrittenTags(&document);
+    auto occurrences = [&text](const std::string& what) {
+      int n = 0;
+      for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(occurrences("<FILLEDRECT"), static_cast<int>(shown.size())) << text;
+    EXPECT_EQ(occurrences("<GROUP"), c.groups) << text;
+    auto read = DocumentFromText(text);
+    ASSERT_EQ(read->Count(), 1);
+    std::vector<int> colours;
+    for (DisplayNode* n = read->Page(0)->displayList->first; n; n = n->next)
+      if (n->object->GetType() != TYPE_GROUP)
+        colours.push_back(static_cast<ColoredObject*>(n->object)->fcolor);
+    EXPECT_EQ(colours, shown);
+    EXPECT_EQ(WrittenTags(read.get()), text);
+    for (DrawObject* object : deleted) page->CurrentLayer()->Add(object);  // released with it
+  }
 }
 
 }  // namespace

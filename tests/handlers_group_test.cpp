@@ -173,6 +173,8 @@ TEST_F(GroupPixels, EachObjectUnderAGroupCountsOnce) {
   SendUnit(CopyUnit(6, 60, 300, 0));
   EXPECT_EQ(DisplayNumbers().size(), before + 3) << "the rectangle, group 3 and group 6";
   ExpectColours({{415, 135, kRed}, {465, 135, kWhite}}, "the copy of the nest");
+  SendUnit(CopyUnit(5, 61, 0, 300));
+  EXPECT_EQ(DisplayNumbers().size(), before + 3 + 4) << "the rectangle and groups 3, 4 and 5";
 
   // Groups that would hold themselves are not made: 7 naming the
   // rectangle 7, and 5 again over the group 8 that holds the first 5.

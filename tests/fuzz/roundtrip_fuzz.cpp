@@ -1,5 +1,6 @@
 // Builds a document from the input (templates, pages on them, layers,
 // overlay pages, every kind of object, groups as the receiver builds them,
+// with members shared by two groups, lying in an overlay page or deleted,
 // texts, formula sources, page names and fonts of arbitrary bytes but NUL),
 // writes it, reads the file back and writes it again: both files must be
 // the same.
@@ -140,7 +141,9 @@ class Builder {
 
   // Objects of one layer as the receiver makes them: each object goes into
   // the layer and the display list, and a group of some of the layer's
-  // objects (groups among them) joins them there.
+  // objects (groups among them) joins them there. A group may also take
+  // objects that another group holds already; a group member may be
+  // deleted afterwards, as the receiver deletes (hidden, out of its layer).
   void FillLayer(TavoPage* page, TavoDrawList* layer, bool hidden) {
     std::vector<DrawObject*> loose;
     const int n = in_.ConsumeIntegralInRange<int>(0, 8);
@@ -149,15 +152,18 @@ class Builder {
         const size_t take = in_.ConsumeIntegralInRange<size_t>(1, loose.size());
         std::vector<DrawObject*> members(loose.end() - static_cast<long>(take), loose.end());
         loose.resize(loose.size() - take);
-        GroupObject* group =
-            new GroupObject(members.data(), static_cast<int>(members.size()), -1);
-        Add(page, layer, group, hidden);
-        loose.push_back(group);
+        if (!grouped_.empty() && in_.ConsumeBool()) members.push_back(Pick(grouped_));
+        loose.push_back(Group(page, layer, members, hidden));
         continue;
       }
       DrawObject* object = Shape();
       Add(page, layer, object, hidden);
       loose.push_back(object);
+    }
+    if (!grouped_.empty() && in_.ConsumeIntegralInRange<int>(0, 3) == 0) {
+      DrawObject* deleted = Pick(grouped_);
+      deleted->Hide();
+      while (layer->Find(deleted) != -1) layer->Remove(deleted);
     }
     // Restacking: the display order need not be the order of the layer.
     for (int moves = in_.ConsumeIntegralInRange<int>(0, 3); moves > 0 && !loose.empty(); moves--) {
@@ -165,6 +171,18 @@ class Builder {
       if (in_.ConsumeBool()) page->ToTop(moved);
       else page->ToBottom(moved);
     }
+  }
+
+  GroupObject* Group(TavoPage* page, TavoDrawList* layer, const std::vector<DrawObject*>& members,
+                     bool hidden) {
+    GroupObject* group = new GroupObject(members.data(), static_cast<int>(members.size()), -1);
+    Add(page, layer, group, hidden);
+    grouped_.insert(grouped_.end(), members.begin(), members.end());
+    return group;
+  }
+
+  DrawObject* Pick(const std::vector<DrawObject*>& from) {
+    return from[in_.ConsumeIntegralInRange<size_t>(0, from.size() - 1)];
   }
 
   void Add(TavoPage* page, TavoDrawList* layer, DrawObject* object, bool hidden) {
@@ -203,14 +221,23 @@ class Builder {
       for (int layers = in_.ConsumeIntegralInRange<int>(0, 1); layers > 0; layers--)
         page->Append(new TavoDrawList);
       for (int l = 0; l < page->Count(); l++) FillLayer(page, page->Layer(l), false);
+      std::vector<DrawObject*> overlaid;
       if (in_.ConsumeBool()) {
         page->overlays = new TavoOverlayList;
         for (int o = in_.ConsumeIntegralInRange<int>(1, 2); o > 0; o--) {
           TavoOverlay* overlay = new TavoOverlay(in_.ConsumeBool() ? 1 : 0);
           page->overlays->Append(overlay);
           FillLayer(page, overlay->Layer(0), true);
+          overlaid.clear();
+          overlay->Layer(0)->ForEach(
+              [&overlaid](void* o) { overlaid.push_back(static_cast<DrawObject*>(o)); });
         }
+        // A group of the page that holds objects of an overlay page's layer,
+        // as a group unit finds them.
+        if (!overlaid.empty() && in_.ConsumeBool())
+          Group(page, page->Layer(0), {Pick(overlaid), Pick(overlaid)}, false);
       }
+      grouped_.clear();
       document->Append(page);
     }
     return document;
@@ -224,6 +251,7 @@ class Builder {
   }
 
   FuzzedDataProvider& in_;
+  std::vector<DrawObject*> grouped_;  // the members of the page's groups so far
 };
 
 std::string Written(TavoPageList* document) {
