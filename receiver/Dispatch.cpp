@@ -7,6 +7,7 @@
 #include <climits>
 #include <vector>
 
+#include "base/FontSize.h"
 #include "base/MessageRecord.h"
 #include "document/TavoPageList.h"
 #include "objects/TavoPointer.h"
@@ -30,6 +31,7 @@ int Y(const RecordView& r, size_t offset) { return FractionY(r.Float(offset)); }
 int Colour(const RecordView& r, size_t offset) { return SafeColour(r.Word(offset)); }
 int Style(const RecordView& r, size_t offset) { return SafeLineStyle(r.Word(offset)); }
 int Width(const RecordView& r, size_t offset) { return SafeLineWidth(r.Word(offset)); }
+float Size(const RecordView& r, size_t offset) { return UsableFontSize(r.Float(offset)); }
 
 // Fixed string fields.
 constexpr size_t kFileNameField = 32;
@@ -125,7 +127,7 @@ void TextUnit(const RecordView& r) {
   const char* font = r.String(64, kFontField);
   if (font && H().CreateText)
     H().CreateText(TheDocument, Page(r), Number(r), r.Word(52), X(r, 36), Y(r, 40), X(r, 44),
-                   Y(r, 48), r.Word(56), font, r.Float(132), Colour(r, 60));
+                   Y(r, 48), r.Word(56), font, Size(r, 132), Colour(r, 60));
 }
 
 void FormelUnit(const RecordView& r) {
@@ -133,7 +135,7 @@ void FormelUnit(const RecordView& r) {
   const char* font = r.String(4048, kFontField);
   if (formula && font && H().CreateFormel)
     H().CreateFormel(TheDocument, Page(r), Number(r), X(r, 36), Y(r, 40), formula, font,
-                     r.Float(4116), Colour(r, 4044));
+                     Size(r, 4116), Colour(r, 4044));
 }
 
 // Kind 12: page commands.
@@ -171,7 +173,7 @@ void MoveUnit(const RecordView& r) {
 }
 
 void FontSizeUnit(const RecordView& r) {
-  if (H().SetObjectFontSize) H().SetObjectFontSize(TheDocument, Page(r), Number(r), r.Float(36));
+  if (H().SetObjectFontSize) H().SetObjectFontSize(TheDocument, Page(r), Number(r), Size(r, 36));
 }
 
 void FontUnit(const RecordView& r) {
