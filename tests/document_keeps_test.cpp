@@ -50,9 +50,9 @@ std::vector<unsigned long> DrawnPixels(DrawTarget* target, TavoPage* page) {
   return target->AllPixels(target->pixmap);
 }
 
-// A page file between two boxes in the stacking order, and two applications:
-// the file is named, not copied, and keeps its place; the applications keep
-// their names (a blank as '_') and time windows.
+// A page file between two boxes in the stacking order, first in its layer,
+// and two applications: the file is named, not copied, and keeps its place;
+// the applications keep their names (a blank as '_') and time windows.
 TEST(DocumentKeepsTest, PageFilesAndApplicationsAreWrittenAsTheyAreRead) {
   std::string dir = MakeTempDir("keeps") + "/";
   // A red 20 x 10 box at page (10, 10).
@@ -60,17 +60,19 @@ TEST(DocumentKeepsTest, PageFilesAndApplicationsAreWrittenAsTheyAreRead) {
             "<DOC>\n<FILLEDRECT x=10 y=1004 width=20 height=10 fcolor=1></FILLEDRECT>\n</DOC>\n");
   TavoPageList document;
   TavoPage* page = document.Page(0);
-  page->AddObject(page->CurrentLayer(), new FilledRect(0, 0, 40, 40, 3, -1));
+  FilledRect* below = new FilledRect(0, 0, 40, 40, 3, -1);
   page->AddObject(page->CurrentLayer(), new PageObject(dir.c_str(), "p.wb"));
+  page->AddObject(page->CurrentLayer(), below);
   page->AddObject(page->CurrentLayer(), new FilledRect(20, 0, 40, 40, 4, -1));
+  page->ToBottom(below);
   page->applications.emplace_back(new Application(5, 90, dir.c_str(), "demo", 3));
   page->applications.emplace_back(new Application(-7, 0, dir.c_str(), "two words", 4));
 
   const std::string text = WrittenTags(&document);
   EXPECT_EQ(text,
             "<DOC orient=bottomleft>\n<PAGE backg=7 name=\"Page\">\n<LAYER orient=bottomleft>\n"
-            "<FILLEDRECT x=0 y=0 width=40 height=40 fcolor=3 position=1></FILLEDRECT>\n"
             "<TAVOPAGE fname=p.wb position=2></TAVOPAGE>\n"
+            "<FILLEDRECT x=0 y=0 width=40 height=40 fcolor=3 position=1></FILLEDRECT>\n"
             "<FILLEDRECT x=20 y=0 width=40 height=40 fcolor=4 position=3></FILLEDRECT>\n"
             "</LAYER>\n"
             "<APP filename=demo begin=5 end=90></APP>\n"
@@ -82,8 +84,8 @@ TEST(DocumentKeepsTest, PageFilesAndApplicationsAreWrittenAsTheyAreRead) {
   TavoPage* back = read->Page(0);
   std::vector<DrawObject*> objects = LayerObjects(back);
   ASSERT_EQ(objects.size(), 3u);
-  ASSERT_EQ(objects[1]->GetType(), TYPE_PAGE_OBJECT);
-  PageObject* file = static_cast<PageObject*>(objects[1]);
+  ASSERT_EQ(objects[0]->GetType(), TYPE_PAGE_OBJECT);
+  PageObject* file = static_cast<PageObject*>(objects[0]);
   EXPECT_EQ(file->fileName, "p.wb");
   ASSERT_NE(file->objects[0], nullptr) << "the page file is read from the document's directory";
   EXPECT_EQ(file->objects[0]->y, 10);
