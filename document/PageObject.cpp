@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "base/TagEscapes.h"
 #include "document/DrawnPostScript.h"
 #include "document/ElementReaders.h"
 #include "document/GroupMembers.h"
@@ -55,7 +56,7 @@ class PageFileGuard {
 }  // namespace
 
 PageObject::PageObject(const char* directory, const char* fileName)
-    : DrawObject(0, 0, 1280, 1024, -1) {
+    : DrawObject(0, 0, 1280, 1024, -1), fileName(fileName ? fileName : "") {
   std::string path = directory ? directory : "";
   path += fileName ? fileName : "";
   std::vector<DrawObject*> read;
@@ -85,6 +86,12 @@ PageObject::~PageObject() {
   delete[] objects;
 }
 
+void PageObject::Write(FILE* out) {
+  std::fputs("<TAVOPAGE fname=", out);
+  WritePlainValue(out, fileName.c_str());
+  std::fprintf(out, " position=%d></TAVOPAGE>\n", position);
+}
+
 void PageObject::Draw(float zoom, int dx, int dy) {
   for (DrawObject** entry = objects; *entry; ++entry) (*entry)->Draw(zoom, dx, dy);
 }
@@ -98,5 +105,5 @@ void PageObject::WritePostScript(FILE* out) {
 DrawObject* ReadPageFile(const ElementReading& element, const char* directory) {
   NestedFileDepth depth(element.element);
   const char* name = element.Text("fname");
-  return new PageObject(directory, name ? name : "");
+  return element.Placed(new PageObject(directory, name ? name : ""));
 }

@@ -284,4 +284,12 @@ void TavoDrawList::Write(FILE* out) {
   fprintf(out, "</LAYER>\n");
 }
 
+void WriteLayers(const TavoList* layers, FILE* out) {
+  if (layers->Count() == 0) {
+    TavoDrawList().Write(out);
+    return;
+  }
+  WriteEach<TavoDrawList>(layers, out);
+}
+
 void TavoDrawList::WritePostScript(FILE* out) { WritePostScriptEach<DrawObject>(this, out); }

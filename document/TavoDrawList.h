@@ -62,3 +62,8 @@ class TavoDrawList : public TavoList, public SelectionWatcher {
   // Destroyed while still held: their nodes are never to be looked into.
   std::unordered_set<DrawObject*> gone_;
 };
+
+// The layers of a page or an overlay page, each a TavoDrawList. One without
+// any is written with one empty layer, which is what such an element reads
+// back as.
+void WriteLayers(const TavoList* layers, FILE* out);

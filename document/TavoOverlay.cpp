@@ -131,7 +131,7 @@ void TavoOverlay::ReadFrom(TagNode* element, const char* directory) {
 void TavoOverlay::Write(FILE* out) {
   fprintf(out, "<PAGE backg=%d resistant=%d name=\"preview\">\n", 7,
           static_cast<int>(static_cast<signed char>(resistant)));
-  WriteEach<TavoDrawList>(this, out);
+  WriteLayers(this, out);
   fprintf(out, "</PAGE>\n");
 }
 

@@ -7,6 +7,7 @@
 #include "base/PaperGlobals.h"
 #include "base/TagEscapes.h"
 #include "base/Zoom.h"
+#include "document/Application.h"
 #include "document/ContainerReading.h"
 #include "document/DrawnPostScript.h"
 #include "document/FileRecord.h"
@@ -18,7 +19,6 @@
 #include "document/Template.h"
 #include "document/TemplateList.h"
 #include "document/ThumbnailPen.h"
-#include "document/WriteEach.h"
 #include "document/WrittenPositions.h"
 #include "objects/DrawObject.h"
 #include "objects/WrittenOnce.h"
@@ -34,6 +34,14 @@ void ReadPageLayer(TavoPage* page, const TagNode* element, const char* directory
     page->AddObject(layer, object);
   });
   page->Append(layer);
+}
+
+// Every APP child of the page element, wherever it stands: no layer reads
+// one as an object.
+void ReadApplications(TavoPage* page, const TagNode* element, const char* directory) {
+  for (TagNode* child = element->firstChild; child; child = child->next)
+    if (Application* application = ReadApp(child, directory))
+      page->applications.emplace_back(application);
 }
 
 // The objects of a page being read enter its display list all at once at
@@ -98,6 +106,7 @@ void (*TavoPage::goneHook)(const TavoPage*) = nullptr;
 
 TavoPage::~TavoPage() {
   if (goneHook) goneHook(this);
+  applications.clear();
   free(file);
   free(name);
   delete displayList;
@@ -178,6 +187,7 @@ void TavoPage::ReadFrom(TagNode* element, TemplateList* templates, const char* d
   }
   const TagNode* after = ReadLayers(
       element, [this, directory](const TagNode* layer) { ReadPageLayer(this, layer, directory); });
+  ReadApplications(this, element, directory);
   if (!after || !IsNamed(after, "DOC")) return;
   overlays = new TavoOverlayList;
   overlays->ReadFrom(const_cast<TagNode*>(after), directory);
@@ -200,8 +210,9 @@ void TavoPage::Write(FILE* out) {
   // The positions written give the stacking order as 1, 2, 3 ... from the
   // bottom.
   NumberWrittenPositions(this);
-  WriteEach<TavoDrawList>(this, out);
+  WriteLayers(this, out);
   if (overlays) overlays->Write(out);
+  for (const auto& application : applications) application->Write(out);
   fprintf(out, "</PAGE>\n");
 }
 

@@ -2,12 +2,14 @@
 // elements), the display list that orders everything drawn on it, its
 // overlay pages, an optional template, a name and a background colour.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "document/DisplayList.h"
 #include "document/TavoDrawList.h"
 #include "document/TavoList.h"
 
+class Application;
 class DrawObject;
 class TavoOverlayList;
 struct Template;
@@ -24,8 +26,9 @@ class TavoPage : public TavoList {
   TavoPage(TagNode* element, TemplateList* templates, const char* directory);
   explicit TavoPage(const char* fileName);
   TavoPage(const char* name, int backg);
-  // Releases the strings and the display list's nodes; objects, layers and
-  // overlay pages may still be remembered elsewhere and stay.
+  // Releases the strings, the applications and the display list's nodes;
+  // objects, layers and overlay pages may still be remembered elsewhere and
+  // stay.
   ~TavoPage() override;
 
   int GetType() override { return TYPE_PAGE; }
@@ -83,6 +86,9 @@ class TavoPage : public TavoList {
   TavoOverlayList* overlays = nullptr;  // owned
   Template* pageTemplate = nullptr;     // owned by the document's template list
   DisplayList* displayList = new DisplayList;
+  // The programs that belong to the page, as its file names them (APP
+  // elements after its layers and overlay pages); never started here.
+  std::vector<std::unique_ptr<Application>> applications;
 
   // The layers that the page's selection works on: the current layer, then
   // the current layer or layer 0 of every active overlay page.

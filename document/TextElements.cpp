@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/FontSize.h"
 #include "document/ElementReaders.h"
 #include "document/TagFile.h"
 #include "document/TagValues.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr size_t kMaxChildCharacters = 2003;
 constexpr const char* kDefaultFont = "Times-Roman";
-constexpr float kDefaultSize = 10.0f;
 
 // The older form: one child per character, with its row; a higher row
 // starts a new line.
@@ -74,7 +74,7 @@ DrawObject* ReadItemText(const ElementReading& e) {
     TextItem* item = new TextItem(x, y, IntAttribute(child, "offx", 0), IntAttribute(child, "offy", 0),
                                   IntAttribute(child, "line", 0), IntAttribute(child, "ccolor", 0),
                                   text, length,
-                                  FloatAttribute(child, "size", kDefaultSize),
+                                  FloatAttribute(child, "size", kDefaultFontSize),
                                   font ? font : kDefaultFont, -1, -1, 1.0f);
     item->prev = last;
     (last ? last->next : first) = item;
@@ -96,7 +96,7 @@ DrawObject* ReadText(const ElementReading& e, const char*) {
   if (!text) return nullptr;
   int colour = e.Text("fcolor") ? e.Int("fcolor") : e.Int("ccolor");
   return e.Placed(new Text(e.Int("x"), e.TextY(), 0, 0, colour, text, length,
-                           e.Float("size", kDefaultSize), 0, FontOf(e), -1, 1.0f));
+                           e.Float("size", kDefaultFontSize), 0, FontOf(e), -1, 1.0f));
 }
 
 // A space is written as an empty value; it reads back as a space, as in the
@@ -105,7 +105,7 @@ DrawObject* ReadChar(const ElementReading& e, const char*) {
   const char* value = e.Text("char");
   char character = value && *value ? *value : ' ';
   return e.Placed(new Char(e.Int("x"), e.TextY(), e.Int("fcolor"), character,
-                           e.Float("size", kDefaultSize), 0, FontOf(e), -1, 0, 1.0f));
+                           e.Float("size", kDefaultFontSize), 0, FontOf(e), -1, 0, 1.0f));
 }
 
 // A formula's height comes from its layout, so a flipped formula is placed

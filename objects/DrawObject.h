@@ -29,6 +29,9 @@ class DrawObject : public TavoObject {
   virtual void WriteTemplate(FILE* out) = 0;
   virtual void Show() { visible = 1; }
   virtual void Hide() { visible = 0; }
+  // False for an object whose element would read back as no object (a text
+  // without characters): it writes nothing then.
+  virtual bool HasWrittenContent() { return true; }
 
   int x = 0, y = 0;
   int width = 0, height = 0;

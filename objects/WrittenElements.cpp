@@ -16,12 +16,14 @@ bool WritesElement(DrawObject* object) {
     case TYPE_POLYLINES:
     case TYPE_FILLED_POLY:
     case TYPE_IMAGE:
-    case TYPE_TEXT:
+    case TYPE_PAGE_OBJECT:
     case TYPE_CHAR:
     case TYPE_FORMEL:
     case TYPE_POINTER:
     case TYPE_GROUP:
       return true;
+    case TYPE_TEXT:
+      return object->HasWrittenContent();
     default:
       return false;
   }

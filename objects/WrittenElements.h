@@ -4,7 +4,8 @@
 class DrawObject;
 
 // False for the objects that Write skips: rectangles and ellipses of zero
-// width or height, lines of zero length, and objects without an element.
+// width or height, lines of zero length, texts without characters, and
+// objects without an element.
 bool WritesElement(DrawObject* object);
 
 // True when the element carries a position attribute (groups, arrows and

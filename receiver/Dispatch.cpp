@@ -7,6 +7,7 @@
 #include <climits>
 #include <vector>
 
+#include "base/FontSize.h"
 #include "base/MessageRecord.h"
 #include "base/UnitLayouts.h"
 #include "document/TavoPageList.h"
@@ -31,6 +32,7 @@ int Y(const RecordView& r, size_t offset) { return FractionY(r.Float(offset)); }
 int Colour(const RecordView& r, size_t offset) { return SafeColour(r.Word(offset)); }
 int Style(const RecordView& r, size_t offset) { return SafeLineStyle(r.Word(offset)); }
 int Width(const RecordView& r, size_t offset) { return SafeLineWidth(r.Word(offset)); }
+float Size(const RecordView& r, size_t offset) { return UsableFontSize(r.Float(offset)); }
 
 using L = LineFields;
 using B = BoxFields;
@@ -126,7 +128,7 @@ void TextUnit(const RecordView& r) {
   if (font && H().CreateText)
     H().CreateText(TheDocument, Page(r), Number(r), r.Word(T::kTextNumber), X(r, T::kX1),
                    Y(r, T::kY1), X(r, T::kX2), Y(r, T::kY2), r.Word(T::kLine), font,
-                   r.Float(T::kSize), Colour(r, T::kColour));
+                   Size(r, T::kSize), Colour(r, T::kColour));
 }
 
 void FormelUnit(const RecordView& r) {
@@ -135,7 +137,7 @@ void FormelUnit(const RecordView& r) {
   const char* font = r.String(F::kFont, F::kFontField);
   if (formula && font && H().CreateFormel)
     H().CreateFormel(TheDocument, Page(r), Number(r), X(r, F::kX), Y(r, F::kY), formula, font,
-                     r.Float(F::kSize), Colour(r, F::kColour));
+                     Size(r, F::kSize), Colour(r, F::kColour));
 }
 
 // Kind 12: page commands.
@@ -173,7 +175,7 @@ void MoveUnit(const RecordView& r) {
 }
 
 void FontSizeUnit(const RecordView& r) {
-  if (H().SetObjectFontSize) H().SetObjectFontSize(TheDocument, Page(r), Number(r), r.Float(C::kValue));
+  if (H().SetObjectFontSize) H().SetObjectFontSize(TheDocument, Page(r), Number(r), Size(r, C::kValue));
 }
 
 void FontUnit(const RecordView& r) {

@@ -23,7 +23,11 @@
 #include "receiver/Globals.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/UnitValues.h"
+#include "tests/harness/DrawTarget.h"
 #include "tests/harness/TestShapes.h"
+#include "text/Formel.h"
+#include "text/Text.h"
+#include "text/TextItem.h"
 
 namespace {
 
@@ -790,6 +794,64 @@ TEST_F(Handlers, PageCommands) {
   EXPECT_FALSE(boxes[1]->visible);
   Send(Unit(36, KIND_PAGE_COMMAND, 5, 23, 0));  // no overlay 5
   EXPECT_FALSE(boxes[0]->visible || boxes[1]->visible);
+}
+
+// A size that cannot be drawn or written, from a text, formula or font size
+// unit, is stored as the default size; a usable one as it came.
+TEST_F(Handlers, UnusableFontSizesAreStoredAsTheDefault) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    float sent, stored;
+  } cases[] = {{"NaN", nan, 10.0f},          {"infinity", inf, 10.0f},
+               {"minus infinity", -inf, 10.0f}, {"zero", 0.0f, 10.0f},
+               {"negative", -12.0f, 10.0f},   {"the smallest positive", 1e-45f, 1e-45f},
+               {"usable", 12.5f, 12.5f}};
+  int n = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int text = n, formula = n + 1, resized = n + 2;
+    n += 3;
+    auto sendText = [&](int number, float size) {
+      MessageRecord r = Unit(140, KIND_OBJECT, number, 13, 0);
+      r.PutWord(52, number);
+      r.PutString(64, 64, "Courier");
+      r.PutFloat(132, size);
+      Send(r);
+      MessageRecord put = Unit(52, KIND_MODIFY, number, 13, 0);
+      put.bytes[44] = 'k';
+      Send(put);
+    };
+    sendText(text, c.sent);
+    MessageRecord f = Unit(4124, KIND_OBJECT, formula, 98, 0);
+    f.PutString(44, 4000, "x");
+    f.PutString(4048, 64, "Courier");
+    f.PutFloat(4116, c.sent);
+    Send(f);
+    sendText(resized, 20.0f);
+    MessageRecord change = Unit(40, KIND_MODIFY, resized, 8, 0);
+    change.PutFloat(36, c.sent);
+    Send(change);
+
+    Text* t = AsText(FindObject(Page(0), text));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->first->size, c.stored);
+    EXPECT_EQ(t->first->text, std::string("k"));
+    DrawObject* found = FindObject(Page(0), formula);
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(found->GetType(), TYPE_FORMEL);
+    Formel* fo = static_cast<Formel*>(found);
+    EXPECT_EQ(fo->size, c.stored);
+    Text* r = AsText(FindObject(Page(0), resized));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->first->size, c.stored);
+  }
+  const std::string written = WrittenText([this](FILE* out) { doc->Write(out); });
+  EXPECT_EQ(written.find("nan"), std::string::npos) << written;
+  EXPECT_EQ(written.find("inf"), std::string::npos) << written;
+  EXPECT_NE(written.find("size=10.000000 font=Courier"), std::string::npos) << written;
+  EXPECT_NE(written.find("font=Courier size=10.000000"), std::string::npos) << written;
 }
 
 TEST_F(Handlers, PointerOffHidesThePointerAndMakesItsPage) {

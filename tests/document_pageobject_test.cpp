@@ -38,7 +38,10 @@ TEST(PageObjectTest, APageFileIsOneObjectOfThePage) {
   EXPECT_EQ(page.height, 1024);
   EXPECT_EQ(page.Number(), -1);
   EXPECT_EQ(page.Clone(), nullptr);
-  EXPECT_EQ(WrittenText([&](FILE* out) { page.Write(out); }), "");
+  // Named, not copied: the file's objects stay in the file.
+  page.position = 4;
+  EXPECT_EQ(WrittenText([&](FILE* out) { page.Write(out); }),
+            "<TAVOPAGE fname=p.wb position=4></TAVOPAGE>\n");
   int length = 7;
   EXPECT_EQ(page.Encode(1, &length), nullptr);
   ASSERT_EQ(Entries(page), 2);
@@ -148,10 +151,11 @@ TEST(PageObjectTest, NamesResolveAgainstTheDocumentsDirectory) {
   ASSERT_EQ(page->GetType(), TYPE_PAGE_OBJECT);
   ASSERT_EQ(Entries(*page), 2);
   EXPECT_EQ(Entries(*static_cast<PageObject*>(page->objects[1])), 1);
-  // Nothing of the page file is written back.
+  // The file is named again as the document named it; nothing of what it
+  // holds is written.
   EXPECT_EQ(WrittenText([&](FILE* out) { document.Write(out); }),
             "<DOC orient=bottomleft>\n<PAGE backg=7 name=\"Page\">\n<LAYER orient=bottomleft>\n"
-            "</LAYER>\n</PAGE>\n</DOC>\n");
+            "<TAVOPAGE fname=pages/p.wb position=1></TAVOPAGE>\n</LAYER>\n</PAGE>\n</DOC>\n");
 }
 
 }  // namespace

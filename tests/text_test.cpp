@@ -325,8 +325,8 @@ TEST_F(TextTest, ElementPostScriptAndRecordAreTheItemsOwn) {
   length = 99;
   EXPECT_EQ(empty.Encode(6, &length), nullptr);
   EXPECT_EQ(length, 0);
-  EXPECT_EQ(WrittenText([&](FILE* f) { empty.Write(f); }),
-            "<TEXT x=0 y=0 width=0 height=0 position=0>\n</TEXT>\n");
+  // Without characters its element would read back as nothing.
+  EXPECT_EQ(WrittenText([&](FILE* f) { empty.Write(f); }), "");
   EXPECT_EQ(text.SwapState(nullptr), nullptr);
 }
 

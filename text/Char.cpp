@@ -1,6 +1,7 @@
 #include "text/Char.h"
 
 #include "base/EncodeRecord.h"
+#include "base/FontSize.h"
 #include "base/Palette.h"
 #include "base/PaperGlobals.h"
 #include "base/TagEscapes.h"
@@ -107,7 +108,8 @@ void Char::DrawHandles(float zoom) {
 }
 
 void Char::Write(FILE* out) {
-  std::fprintf(out, "<CHAR x=%d y=%d size=%f fcolor=%d font=", x, y, size, fcolor);
+  std::fprintf(out, "<CHAR x=%d y=%d size=%f fcolor=%d font=", x, y, WritableFontSize(size),
+               fcolor);
   WritePlainValue(out, font.c_str());
   std::fprintf(out, " char=%c position=%d></CHAR>\n", CharacterValue(character), position);
 }

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "base/EncodeRecord.h"
+#include "base/FontSize.h"
 #include "base/PageFraction.h"
 #include "base/TagEscapes.h"
 #include "base/UnitLayouts.h"
@@ -96,7 +97,7 @@ void Formel::Write(FILE* out) {
   std::fprintf(out, "<FORMEL x=%d y=%d width=%d height=%d fcolor=%d formel=\"", x, y, width, height,
                fcolor);
   WriteQuotedValue(out, formel.c_str());
-  std::fprintf(out, "\" size=%f font=", size);
+  std::fprintf(out, "\" size=%f font=", WritableFontSize(size));
   WritePlainValue(out, font.c_str());
   std::fprintf(out, " position=%d></FORMEL>\n", position);
 }

@@ -182,7 +182,16 @@ void Text::DrawHandles(float zoom) {
   FillHandles(corners, 4, true);
 }
 
+bool Text::HasWrittenContent() {
+  for (TextItem* item = first; item; item = item->next)
+    if (item->text) return true;
+  return false;
+}
+
+// Without characters the element would read back as nothing: nothing is
+// written, as for a rectangle without area.
 void Text::Write(FILE* out) {
+  if (!HasWrittenContent()) return;
   std::fprintf(out, "<TEXT x=%d y=%d width=%d height=%d position=%d>\n", x, y, width, height,
                position);
   for (TextItem* item = first; item; item = item->next) item->Write(out);

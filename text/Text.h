@@ -30,6 +30,7 @@ class Text : public DrawObject {
   void Move(int dx, int dy) override;
   void GetBBox(int* x1, int* y1, int* x2, int* y2) override;
   void WriteTemplate(FILE* out) override;
+  bool HasWrittenContent() override;  // an item with text
 
   // Places the items and sets width and height.
   virtual void Layout();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/EncodeRecord.h"
+#include "base/FontSize.h"
 #include "base/PageFraction.h"
 #include "base/Palette.h"
 #include "base/PaperGlobals.h"
@@ -236,7 +237,7 @@ void TextItem::Write(FILE* out) {
   if (!text) return;
   std::fprintf(out, "<TEXTITEM x=%d y=%d offx=%d offy=%d line=%d font=", x, y, offx, offy, line);
   WritePlainValue(out, font.c_str());
-  std::fprintf(out, " size=%f ccolor=%d>\n", size, fcolor);
+  std::fprintf(out, " size=%f ccolor=%d>\n", WritableFontSize(size), fcolor);
   WriteTagContent(out, *text);
   std::fputs("\n</TEXTITEM>\n", out);
 }

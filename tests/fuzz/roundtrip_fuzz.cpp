@@ -1,18 +1,24 @@
-// Builds a document from the input (templates, pages on them, layers,
-// overlay pages, every kind of object, groups as the receiver builds them,
-// with members shared by two groups, lying in an overlay page or deleted,
-// texts, formula sources, page names and fonts of arbitrary bytes but NUL),
-// writes it, reads the file back and writes it again: both files must be
-// the same.
+// Builds a document from the input (templates, pages on them, layers or
+// none, overlay pages with or without layers, every kind of object, page
+// files, texts without characters, sizes that are not finite, groups as the
+// receiver builds them, with members shared by two groups, lying in an
+// overlay page or deleted, the pages' applications, texts, formula sources,
+// page names and fonts of arbitrary bytes but NUL), writes it, reads the
+// file back and writes it again: both files must be the same.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "document/Application.h"
+#include "document/PageObject.h"
 #include "document/TagFile.h"
 #include "document/TavoOverlay.h"
 #include "document/TavoOverlayList.h"
@@ -39,6 +45,25 @@
 
 namespace {
 
+// The directory of the documents and of the page files they name, ending in
+// '/'.
+std::string& Directory() {
+  static std::string directory;
+  return directory;
+}
+
+void WriteFile(const std::string& name, const char* text) {
+  FILE* file = fopen((Directory() + name).c_str(), "w");
+  if (!file) abort();
+  fputs(text, file);
+  fclose(file);
+}
+
+void RemovePageFiles() {
+  for (const char* name : {"page-a.wb", "page-b.wb"}) unlink((Directory() + name).c_str());
+  rmdir(Directory().c_str());
+}
+
 class Builder {
  public:
   explicit Builder(FuzzedDataProvider* in) : in_(*in) {}
@@ -55,7 +80,14 @@ class Builder {
   int Colour() { return in_.ConsumeIntegralInRange<int>(0, 23); }
   int Style() { return in_.ConsumeIntegralInRange<int>(0, 5); }
   int Width() { return in_.ConsumeIntegralInRange<int>(0, 20); }
-  float Size() { return in_.ConsumeFloatingPointInRange<float>(1.0f, 200.0f); }
+  float Size() {
+    switch (in_.ConsumeIntegralInRange<int>(0, 15)) {
+      case 0: return std::numeric_limits<float>::quiet_NaN();
+      case 1: return std::numeric_limits<float>::infinity();
+      case 2: return -std::numeric_limits<float>::infinity();
+      default: return in_.ConsumeFloatingPointInRange<float>(1.0f, 200.0f);
+    }
+  }
   std::string Font() {
     static const char* const fonts[] = {"Times-Roman", "Helvetica", "Courier-Bold"};
     if (in_.ConsumeBool()) return fonts[in_.ConsumeIntegralInRange<int>(0, 2)];
@@ -91,7 +123,7 @@ class Builder {
   DrawObject* Shape() {
     const int x = Int(), y = Int(), w = Int(), h = Int();
     int count;
-    switch (in_.ConsumeIntegralInRange<int>(0, 12)) {
+    switch (in_.ConsumeIntegralInRange<int>(0, 14)) {
       case 0: return new FilledRect(x, y, w, h, Colour(), -1);
       case 1: return new OutLineRect(x, y, w, h, Colour(), Width(), Style(), -1);
       case 2: return new FilledCirc(x, y, w, h, Colour(), -1);
@@ -127,6 +159,18 @@ class Builder {
         return new ImageObj(name.c_str(), x, y, -1, w, h, 1.0f);
       }
       case 10: return new Text(x, y, 0, 0, Items(x, y), 0, -1, 1.0f);
+      case 13: {
+        // As a text unit makes it, before its characters arrive.
+        std::string font = Font();
+        return new Text(x, y, 0, 0, Colour(), nullptr, 0, Size(), 0, font.c_str(), -1, 1.0f);
+      }
+      case 14: {
+        // Files that hold objects, one that names another, one that is
+        // not there, and names the syntax cannot carry as they stand.
+        static const char* const names[] = {"page-a.wb", "page-b.wb", "missing.wb", "page a.wb",
+                                            "p=q<r>.wb", ""};
+        return new PageObject(Directory().c_str(), names[in_.ConsumeIntegralInRange<int>(0, 5)]);
+      }
       case 11: {
         std::string font = Font();
         char c = static_cast<char>(in_.ConsumeIntegral<uint8_t>());
@@ -218,8 +262,12 @@ class Builder {
       TavoPage* page = new TavoPage(name.c_str(), Colour());
       if (int which = in_.ConsumeIntegralInRange<int>(0, templates))
         page->pageTemplate = TemplateAt(document, which - 1);
-      for (int layers = in_.ConsumeIntegralInRange<int>(0, 1); layers > 0; layers--)
-        page->Append(new TavoDrawList);
+      // A page may have no layer at all, or two.
+      switch (in_.ConsumeIntegralInRange<int>(0, 2)) {
+        case 0: delete static_cast<TavoDrawList*>(page->Delete(0)); break;
+        case 1: page->Append(new TavoDrawList); break;
+        default: break;
+      }
       for (int l = 0; l < page->Count(); l++) FillLayer(page, page->Layer(l), false);
       std::vector<DrawObject*> overlaid;
       if (in_.ConsumeBool()) {
@@ -227,6 +275,10 @@ class Builder {
         for (int o = in_.ConsumeIntegralInRange<int>(1, 2); o > 0; o--) {
           TavoOverlay* overlay = new TavoOverlay(in_.ConsumeBool() ? 1 : 0);
           page->overlays->Append(overlay);
+          if (in_.ConsumeIntegralInRange<int>(0, 3) == 0) {
+            delete static_cast<TavoDrawList*>(overlay->Delete(0));
+            continue;
+          }
           FillLayer(page, overlay->Layer(0), true);
           overlaid.clear();
           overlay->Layer(0)->ForEach(
@@ -234,10 +286,16 @@ class Builder {
         }
         // A group of the page that holds objects of an overlay page's layer,
         // as a group unit finds them.
-        if (!overlaid.empty() && in_.ConsumeBool())
+        if (!overlaid.empty() && page->Count() > 0 && in_.ConsumeBool())
           Group(page, page->Layer(0), {Pick(overlaid), Pick(overlaid)}, false);
       }
       grouped_.clear();
+      for (int a = in_.ConsumeIntegralInRange<int>(0, 2); a > 0; a--) {
+        std::string program = Bytes(16);
+        const int begin = Int();
+        page->applications.emplace_back(
+            new Application(begin, Int(), Directory().c_str(), program.c_str(), -1));
+      }
       document->Append(page);
     }
     return document;
@@ -272,6 +330,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The reader's diagnostics go to standard output; standard error stays for
   // the fuzzer's own reports.
   if (!freopen("/dev/null", "w", stdout)) return 0;
+  char directory[] = "/tmp/roundtrip-fuzz-XXXXXX";
+  if (!mkdtemp(directory)) abort();
+  Directory() = std::string(directory) + "/";
+  WriteFile("page-a.wb",
+            "<DOC>\n<FILLEDRECT x=10 y=10 width=40 height=30 fcolor=2></FILLEDRECT>\n"
+            "<TEXT x=100 y=100 font=Helvetica size=12>\npage a\n</TEXT>\n</DOC>\n");
+  WriteFile("page-b.wb", "<DOC>\n<TAVOPAGE fname=page-a.wb></TAVOPAGE>\n</DOC>\n");
+  atexit(RemovePageFiles);
   return 0;
 }
 
@@ -283,7 +349,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TagFile file("roundtrip", first.data(), first.size());
   TavoPageList* read = new TavoPageList;
-  if (file.root) read->ReadFrom(file.root, "./");
+  if (file.root) read->ReadFrom(file.root, Directory().c_str());
   const std::string second = Written(read);
   if (first != second) {
     fprintf(stderr, "written:\n%s\nread and written again:\n%s\n", first.c_str(), second.c_str());

@@ -22,9 +22,9 @@ std::string WrittenTags(TavoObject* object) {
   return WrittenText([object](FILE* out) { object->Write(out); });
 }
 
-std::unique_ptr<TavoPageList> DocumentFromText(const std::string& text) {
+std::unique_ptr<TavoPageList> DocumentFromText(const std::string& text, const char* directory) {
   auto document = std::make_unique<TavoPageList>();
   std::unique_ptr<TagFile> file = ParseTags(text);
-  if (file->root) document->ReadFrom(file->root, "./");
+  if (file->root) document->ReadFrom(file->root, directory);
   return document;
 }

@@ -21,5 +21,6 @@ std::unique_ptr<DrawObject> ObjectFromText(const std::string& text, int flip,
 std::string WrittenTags(TavoObject* object);
 
 // A document read from the text of its root element, its files named
-// relative to "./".
-std::unique_ptr<TavoPageList> DocumentFromText(const std::string& text);
+// relative to the directory (ending in '/').
+std::unique_ptr<TavoPageList> DocumentFromText(const std::string& text,
+                                               const char* directory = "./");
