@@ -215,11 +215,13 @@ void TextAndFreeHandRows(TavoPageList* small, TavoPageList* large) {
 // points it brings, not the points the stroke holds already.
 void AppendRow() {
   constexpr int kPiece = 1243;
-  auto piece = [](int start) {
+  // Rows of 1,000 points from `top` down; the points held stand below
+  // those appended, so that both strokes repaint the same around the new.
+  auto piece = [](int start, int top) {
     std::vector<XPoint> points(kPiece);
     for (int i = 0; i < kPiece; ++i)
       points[i] = {static_cast<short>(100 + (start + i) % 1000),
-                   static_cast<short>(200 + ((start + i) / 1000 * 7) % 600)};
+                   static_cast<short>(top + ((start + i) / 1000 * 3) % 300)};
     return points;
   };
   // A page showing only a stroke of `held` points, drawn from one segment.
@@ -228,7 +230,7 @@ void AppendRow() {
     TheDocument = new TavoPageList;
     Dispatch(LineUnit(1, 100, 200, 101, 200, 2, 2));
     Dispatch(FreeHandUnit(2, 1, 1));
-    for (int sent = 0; sent < held; sent += kPiece) Dispatch(PointsUnit(2, piece(sent)));
+    for (int sent = 0; sent < held; sent += kPiece) Dispatch(PointsUnit(2, piece(sent, 600)));
     TavoPageList* made = TheDocument;
     TheDocument = saved;
     Show(made);
@@ -240,7 +242,7 @@ void AppendRow() {
   auto append = [&](TavoPageList* doc) {
     Show(doc);
     return In(doc, [&] {
-             for (int k = 0; k < 20; ++k) Dispatch(PointsUnit(2, piece(sent += kPiece)));
+             for (int k = 0; k < 20; ++k) Dispatch(PointsUnit(2, piece(sent += kPiece, 100)));
            }) / 20;
   };
   Report("a points unit of 1,243 points, stroke of 5,000 -> 500,000 points",
