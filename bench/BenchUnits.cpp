@@ -72,6 +72,16 @@ MessageRecord CharUnit(int itemNumber, char character, int position) {
   return r;
 }
 
+MessageRecord PointsUnit(int number, const std::vector<XPoint>& points) {
+  MessageRecord r = Header(48 + 8 * points.size(), KIND_MODIFY, number, 17);
+  r.PutWord(44, static_cast<int>(8 * points.size()));
+  for (size_t i = 0; i < points.size(); ++i) {
+    r.PutFloat(48 + 8 * i, points[i].x);
+    r.PutFloat(52 + 8 * i, points[i].y);
+  }
+  return r;
+}
+
 MessageRecord FreeHandUnit(int number, int first, int last) {
   MessageRecord r = Header(56, KIND_OBJECT, number, 9);
   r.PutWord(36, 2);

@@ -1,5 +1,6 @@
 // Data units of the benchmark, as a presenter sends them, all on page 0.
 #pragma once
+#include <X11/Xlib.h>
 #include <vector>
 
 #include "base/MessageRecord.h"
@@ -11,6 +12,8 @@ MessageRecord GroupUnit(int number, const std::vector<int>& members);
 MessageRecord TextUnit(int number, int textNumber, int x, int y);
 MessageRecord CharUnit(int itemNumber, char character, int position);
 MessageRecord FreeHandUnit(int number, int first, int last);
+// Points appended to object number, as page pixels.
+MessageRecord PointsUnit(int number, const std::vector<XPoint>& points);
 MessageRecord DocumentUnit(const char* name);
 
 // Hands the unit to the dispatcher as the transport does: a copy, freed after.

@@ -211,6 +211,45 @@ void TextAndFreeHandRows(TavoPageList* small, TavoPageList* large) {
          TimePairs([&] { return stroke(large); }, [&] { return stroke(small); }, 5));
 }
 
+// A stroke that the presenter lengthens: each points unit should cost the
+// points it brings, not the points the stroke holds already.
+void AppendRow() {
+  constexpr int kPiece = 1243;
+  // Rows of 1,000 points from `top` down; the points held stand below
+  // those appended, so that both strokes repaint the same around the new.
+  auto piece = [](int start, int top) {
+    std::vector<XPoint> points(kPiece);
+    for (int i = 0; i < kPiece; ++i)
+      points[i] = {static_cast<short>(100 + (start + i) % 1000),
+                   static_cast<short>(top + ((start + i) / 1000 * 3) % 300)};
+    return points;
+  };
+  // A page showing only a stroke of `held` points, drawn from one segment.
+  auto strokeOf = [&](int held) {
+    TavoPageList* saved = TheDocument;
+    TheDocument = new TavoPageList;
+    Dispatch(LineUnit(1, 100, 200, 101, 200, 2, 2));
+    Dispatch(FreeHandUnit(2, 1, 1));
+    for (int sent = 0; sent < held; sent += kPiece) Dispatch(PointsUnit(2, piece(sent, 600)));
+    TavoPageList* made = TheDocument;
+    TheDocument = saved;
+    Show(made);
+    return made;
+  };
+  TavoPageList* large = strokeOf(500000);
+  TavoPageList* small = strokeOf(5000);
+  int sent = 0;
+  auto append = [&](TavoPageList* doc) {
+    Show(doc);
+    return In(doc, [&] {
+             for (int k = 0; k < 20; ++k) Dispatch(PointsUnit(2, piece(sent += kPiece, 100)));
+           }) / 20;
+  };
+  Report("a points unit of 1,243 points, stroke of 5,000 -> 500,000 points",
+         "to a stroke of 500,000 points", "to a stroke of 5,000 points", "growth <= 2",
+         TimePairs([&] { return append(large); }, [&] { return append(small); }, 5));
+}
+
 std::string Rect(int i, int position) {
   char element[160];
   std::snprintf(element, sizeof element,
@@ -348,6 +387,7 @@ int main(int argc, char** argv) {
     GroupRow(small, large);
     DeletedRow();
     TextAndFreeHandRows(small, large);
+    AppendRow();
   }
   PrintTable();
   std::string cleanup = std::string("rm -rf ") + dir;

@@ -27,6 +27,31 @@ short Moved(short v, int d) {
 int NumberBefore(int number, int k) {
   return static_cast<int>(static_cast<unsigned>(number) - static_cast<unsigned>(k));
 }
+// DrawBounds taken back to page pixels, widened by the line's reach and a
+// pixel of rounding, so that every segment it leaves out lies wholly
+// outside them; everything is kept when they are not set.
+struct PageCull {
+  bool all = true;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool Keeps(const XPoint& a, const XPoint& b) const {
+    return all || (std::min(a.x, b.x) <= x2 && std::max(a.x, b.x) >= x1 &&
+                   std::min(a.y, b.y) <= y2 && std::max(a.y, b.y) >= y1);
+  }
+};
+
+PageCull CullFor(float zoom, int dx, int dy, int linewidth) {
+  PageCull cull;
+  if (!DrawBounds.set || !(zoom > 0.0f)) return cull;
+  const double z = zoom;
+  const double reach = std::min(1e9, std::abs(static_cast<double>(linewidth)) * std::max(1.0, z)) + 2;
+  cull.all = false;
+  cull.x1 = (DrawBounds.x1 - reach - dx) / z - 1;
+  cull.x2 = (DrawBounds.x2 + reach - dx) / z + 1;
+  cull.y1 = (DrawBounds.y1 - reach - dy) / z - 1;
+  cull.y2 = (DrawBounds.y2 + reach - dy) / z + 1;
+  return cull;
+}
+
 }  // namespace
 
 XPoint* FreeHand::CopyPoints() const {
@@ -68,12 +93,10 @@ void FreeHand::DrawSegments(float zoom, int dx, int dy, bool closed) {
                    ZoomShifted(q.x, zoom, dx), ZoomShifted(q.y, zoom, dy)};
   };
   // A repaint of a small area asks X only for the segments that reach it.
-  const long long reach =
-      static_cast<long long>(std::ceil(std::min(1e9, std::abs(static_cast<double>(linewidth)) *
-                                                     std::max(1.0f, zoom)))) + 2;
+  const PageCull cull = CullFor(zoom, dx, dy, linewidth);
   for (int i = 1; i < n; i++) {
+    if (!cull.Keeps(points[i - 1], points[i])) continue;
     const Segment segment = scaled(points[i - 1], points[i]);
-    if (!ReachesDrawBounds(segment, reach)) continue;
     ForEachTarget([&](Drawable target, GC gc) { DrawSegmentOn(target, gc, segment); });
   }
   if (!closed) return;

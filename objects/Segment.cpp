@@ -1,6 +1,5 @@
 #include "objects/Segment.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "objects/DrawContext.h"
@@ -50,12 +49,6 @@ void DrawSegmentOn(Drawable target, GC gc, Segment s) {
   if (!ClipToXRange(&s)) return;
   XDrawLine(DrawDisplay, target, gc, static_cast<int>(s.x1), static_cast<int>(s.y1),
             static_cast<int>(s.x2), static_cast<int>(s.y2));
-}
-
-bool ReachesDrawBounds(const Segment& s, long long reach) {
-  if (!DrawBounds.set) return true;
-  return std::min(s.x1, s.x2) - reach < DrawBounds.x2 && std::max(s.x1, s.x2) + reach >= DrawBounds.x1 &&
-         std::min(s.y1, s.y2) - reach < DrawBounds.y2 && std::max(s.y1, s.y2) + reach >= DrawBounds.y1;
 }
 
 namespace {

@@ -18,10 +18,6 @@ bool ClipToXRange(Segment* segment);
 // outside the coordinate range).
 void DrawSegmentOn(Drawable target, GC gc, Segment segment);
 
-// Whether the segment, widened by reach on every side, meets DrawBounds
-// (always when they are not set).
-bool ReachesDrawBounds(const Segment& segment, long long reach);
-
 struct LongPoint {
   long long x, y;
 };

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "document/DisplayList.h"
+#include "document/ReadBudget.h"
 #include "document/TagFile.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
@@ -224,6 +227,44 @@ TEST_F(DocumentMemory, ATreeOfTinyElementsStopsAtItsLimit) {
   fprintf(stderr, "brackets.wb: file 8.0 MiB, read peak %.1f MiB\n", read.peak / double(kMiB));
   EXPECT_EQ(read.count, 0);
   EXPECT_LE(read.peak, static_cast<long>(kTreeFactor + 1) * 8 * kMiB + 16 * kMiB);
+}
+
+// Point counts without children build points from nothing: the points of
+// a file follow its size, so a file of them takes no more than a small
+// multiple of itself. Under an address-space limit in the child, a count
+// that built what it says would fail the read outright.
+TEST_F(DocumentMemory, PointCountsWithoutChildrenFollowTheFileSize) {
+  if (Sanitized()) GTEST_SKIP() << "memory figures mean nothing under the sanitizers";
+  const char* const kinds[] = {"FREEHAND", "POLYLINES", "FILLEDPOLY"};
+  std::string text = "<DOC orient=bottomleft>\n<PAGE backg=7 name=\"Page\">\n<LAYER>\n";
+  const int elements = 4000;  // 65536 points each would be 1 GB
+  for (int i = 0; i < elements; ++i)
+    text += std::string("<") + kinds[i % 3] + " count=65536></" + kinds[i % 3] + ">\n";
+  text += "</LAYER>\n</PAGE>\n</DOC>\n";
+  const std::string path = dir + "/counts.wb", said = dir + "/counts.err";
+  written.push_back(path);
+  written.push_back(said);
+  WriteFile(path, text);
+  fileSize = FileSize(path);
+  read = InChild([&] {
+    if (!freopen(said.c_str(), "w", stderr)) return -1L;
+    rlimit room;
+    room.rlim_cur = room.rlim_max = static_cast<rlim_t>(StatusBytes("VmSize") + 512 * kMiB);
+    setrlimit(RLIMIT_AS, &room);
+    TavoPageList* document = new TavoPageList(path.c_str());
+    document->Load(path.c_str());
+    long points = 0;
+    for (DisplayNode* node = document->Page(0)->displayList->first; node; node = node->next)
+      if (FreeHand* stroke = dynamic_cast<FreeHand*>(node->object)) points += stroke->PointCount();
+    fflush(stderr);  // the child ends with _exit
+    return points;
+  });
+  fprintf(stderr, "counts.wb: file %.1f KiB, read peak %.1f MiB\n", fileSize / 1024.0,
+          read.peak / double(kMiB));
+  EXPECT_EQ(read.count, fileSize + kFilePointSlack);
+  EXPECT_LE(read.peak, 16 * fileSize + 8 * kMiB);
+  const std::string lines = ReadFile(said);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 // end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "base/Palette.h"
 #include "document/PageObject.h"
+#include "document/ReadBudget.h"
+#include "document/TavoDrawList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "tests/harness/Child.h"
@@ -130,6 +133,91 @@ TEST(PageObjectTest, ChainsOfPageFilesMeetTheNestingBound) {
     ++levels;
   EXPECT_GT(levels, 100);
   EXPECT_LE(levels, kMaxElementDepth);
+}
+
+// The page files that a read takes, whatever their nesting, and the
+// objects that page files built, counted through the tree.
+struct ReadCount {
+  int pageFiles = 0;
+  long long objects = 0;
+};
+void CountRead(const PageObject& page, ReadCount* count) {
+  if (Entries(page) > 0) ++count->pageFiles;  // every file here holds something
+  for (int i = 0; page.objects[i]; ++i) {
+    ++count->objects;
+    if (page.objects[i]->GetType() == TYPE_PAGE_OBJECT)
+      CountRead(*static_cast<PageObject*>(page.objects[i]), count);
+  }
+}
+
+// f0 names f1 `fan` times, f1 names f2 as often, and so on; the last holds
+// `leafBoxes` boxes. Returns what reading f0 as a page file read.
+ReadCount ReadFannedChain(const std::string& dir, int depth, int fan, int leafBoxes,
+                          std::string* said) {
+  for (int i = 0; i < depth; ++i) {
+    std::string text = "<DOC>\n";
+    for (int k = 0; k < fan; ++k)
+      text += "<TAVOPAGE fname=f" + std::to_string(i + 1) + ".wb></TAVOPAGE>\n";
+    WriteFile(dir + "f" + std::to_string(i) + ".wb", text + "</DOC>\n");
+  }
+  std::string leaf = "<DOC>\n";
+  for (int k = 0; k < leafBoxes; ++k) leaf += kRedBox;
+  WriteFile(dir + "f" + std::to_string(depth) + ".wb", leaf + "</DOC>\n");
+  testing::internal::CaptureStderr();
+  ReadCount count;
+  {
+    PageObject first(dir.c_str(), "f0.wb");
+    CountRead(first, &count);
+  }
+  *said = testing::internal::GetCapturedStderr();
+  return count;
+}
+
+size_t Lines(const std::string& text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Page files that each name the next many times would multiply the reads
+// (12^4 here); the read stops at its budget, said once, and a later read
+// has a budget of its own.
+TEST(PageObjectTest, PageFilesNamingEachOtherManyTimesMeetTheReadBudget) {
+  const std::string dir = MakeTempDir("pagefan") + "/";
+  std::string said;
+  ReadCount count = ReadFannedChain(dir, 4, 12, 1, &said);
+  EXPECT_EQ(count.pageFiles, kMostPageFileReads);
+  EXPECT_EQ(Lines(said), 1u) << said;
+  EXPECT_NE(said.find(".wb"), std::string::npos) << said;
+
+  ReadCount again = ReadFannedChain(dir, 4, 12, 1, &said);
+  EXPECT_EQ(again.pageFiles, kMostPageFileReads);
+
+  // A document that names the chain many times is one read.
+  std::string doc = "<DOC orient=bottomleft>\n<PAGE backg=7 name=\"Page\">\n<LAYER>\n";
+  for (int k = 0; k < 20; ++k) doc += "<TAVOPAGE fname=f2.wb></TAVOPAGE>\n";
+  WriteFile(dir + "doc.wb", doc + "</LAYER>\n</PAGE>\n</DOC>\n");
+  testing::internal::CaptureStderr();
+  TavoPageList document;
+  document.Load((dir + "doc.wb").c_str());
+  said = testing::internal::GetCapturedStderr();
+  ReadCount whole;
+  TavoDrawList* layer = document.Page(0)->Layer(0);
+  for (int i = 0; i < layer->Count(); ++i)
+    CountRead(*static_cast<PageObject*>(layer->Object(i)), &whole);
+  EXPECT_EQ(whole.pageFiles, kMostPageFileReads);
+  EXPECT_EQ(Lines(said), 1u) << said;
+}
+
+// Few reads of a large page file: the objects they build are the bound.
+TEST(PageObjectTest, PageFilesMeetTheBudgetOfObjectsBuilt) {
+  const std::string dir = MakeTempDir("pagewide") + "/";
+  std::string said;
+  const int leafBoxes = 20000;
+  ReadCount count = ReadFannedChain(dir, 1, 100, leafBoxes, &said);
+  // The read that passes the bound is the last.
+  EXPECT_GE(count.objects, kMostPageFileObjects);
+  EXPECT_LE(count.objects, kMostPageFileObjects + leafBoxes + 100);
+  EXPECT_LT(count.pageFiles, 100);
+  EXPECT_EQ(Lines(said), 1u) << said;
 }
 
 // Page files named in a document are found next to the document; files that

@@ -48,7 +48,7 @@ class DrawUnits : public ReceiverDrawTest {
 
 TEST_F(DrawUnits, FilledPolygonIsDrawnAtOnceStrokesAtTheNextRedraw) {
   // A triangle's outline as lines, then the polygon made of them: the
-  // first line gives its start point, the others their ends.
+  // first line gives its start and end, the others their ends.
   SendUnit(LineUnit(0, 1, 100, 100, 100, 100, kBlue));
   SendUnit(LineUnit(0, 2, 100, 100, 300, 100, kBlue));
   SendUnit(LineUnit(0, 3, 300, 100, 200, 300, kBlue));
@@ -57,14 +57,15 @@ TEST_F(DrawUnits, FilledPolygonIsDrawnAtOnceStrokesAtTheNextRedraw) {
   EXPECT_GT(Count(window_, 150, 120, 100, 40, kRed), 3500);
   EXPECT_GT(InPixmap(150, 120, 100, 40, kRed), 3500);
 
-  // A stroke is not drawn; its segments stay on the window until a redraw.
+  // A stroke is not drawn; its segments stay on the window until a redraw,
+  // which draws the polyline where its one segment was.
   SendUnit(LineUnit(0, 10, 500, 500, 700, 500, kBlue, 3));
   SendUnit(PointListUnit(20, 0, 11, kRed, 3, 10, 11));
   EXPECT_EQ(InPixmap(500, 495, 201, 10, kRed), 0);
   EXPECT_GT(InPixmap(500, 495, 201, 10, kBlue), 400);
   RedrawPageNow();
   EXPECT_EQ(InPixmap(500, 495, 201, 10, kBlue), 0);
-  EXPECT_EQ(InPixmap(500, 495, 201, 10, kRed), 0) << "one point: nothing to draw";
+  EXPECT_GT(InPixmap(500, 495, 201, 10, kRed), 400) << "both ends of the one segment";
 }
 
 TEST_F(DrawUnits, ChangesRedrawThePage) {

@@ -152,6 +152,43 @@ TEST_F(PresenterSession, DocumentStrokesTextAndZoom) {
   EXPECT_EQ(PixelAt(display, area, 200, 150), white);
 }
 
+// A stroke or polyline drawn segment by segment, then made one object from
+// its segments, looks on the window as it did once the page is redrawn
+// (kind 42 redraws it): the first segment's two ends are both vertices.
+TEST_F(PresenterSession, PointListsLookTheSameAfterARedraw) {
+  struct Case {
+    int code;  // freehand 9, polyline 20
+    int width;
+  } cases[] = {{9, 5}, {20, 1}, {20, 9}};
+  const unsigned long black = RgbPixel(0, 0, 0);
+  int n = 100;
+  for (size_t c = 0; c < sizeof cases / sizeof cases[0]; ++c) {
+    SCOPED_TRACE(testing::Message() << "code " << cases[c].code << " width " << cases[c].width);
+    const int left = 80 + 380 * static_cast<int>(c);
+    const int xs[] = {left, left + 200, left + 200, left + 60};
+    const int ys[] = {200, 230, 450, 400};
+    const int first = n;
+    for (int i = 0; i < 3; ++i) SendLine(n++, xs[i], ys[i], xs[i + 1], ys[i + 1], 1, cases[c].width);
+    DataUnit list(60);
+    list.Header(3, n++, cases[c].code, 0).Word(36, 1).Word(44, cases[c].width);
+    Send(list.Word(48, first).Word(52, n - 2).Word(56, 0));
+    // A box drawn after each unit tells that the ones before it are done.
+    SendBox(n++, 0, left, 900, left + 20, 920, 0);
+    ASSERT_TRUE(WaitPixel(left + 10, 910, black)) << tavo.Stderr();
+    const std::vector<unsigned long> live = AreaPixels(display, area, left - 20, 180, 260, 300);
+    ASSERT_GT(CountPixels(display, area, left, 195, 20, 10, red), 0) << "the first segment";
+    DataUnit redraw(36);
+    Send(redraw.Header(42, 0, 0, 0));
+    SendBox(n++, 0, left + 40, 900, left + 60, 920, 0);
+    ASSERT_TRUE(WaitPixel(left + 50, 910, black));
+    const std::vector<unsigned long> redrawn = AreaPixels(display, area, left - 20, 180, 260, 300);
+    ASSERT_EQ(live.size(), redrawn.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < live.size(); ++i) differ += live[i] != redrawn[i];
+    EXPECT_EQ(differ, 0u);
+  }
+}
+
 // The presenter's first page is the start-up page: a unit for page 0 lands
 // on the page shown, and a zoom right after start-up shows it doubled.
 TEST_F(PresenterSession, StartUpPageIsPageZeroAndZooms) {

@@ -330,6 +330,17 @@ class SessionMaker {
       Unit(steps, "point list " + std::to_string(n),
            PointListUnit(codes[Pick(3)], p, n, Pick(16), Between(0, 9), first, first + 3,
                          Pick(6)));
+      // Lengthened at once, as a presenter draws on: only the new part is
+      // repainted.
+      for (int k = Pick(3); k > 0; --k) {
+        std::vector<std::pair<int, int>> points;
+        for (int i = 0, m = Between(1, 5); i < m; ++i) {
+          x += Between(-150, 150);
+          y += Between(-150, 150);
+          points.push_back({x, y});
+        }
+        Unit(steps, "points for " + std::to_string(n), PointsUnit(p, n, points));
+      }
       if (p == shown_) alive_.push_back(n);
     } else if (roll < 38) {
       const int n = next_++;
