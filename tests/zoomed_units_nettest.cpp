@@ -218,10 +218,16 @@ TEST_F(ZoomedUnits, ObjectOfAPageNotShownWaitsForThatPage) {
   Send(go.Header(12, 0, 21, 0));
   ASSERT_TRUE(WaitPixel(55, 55, blue));
   EXPECT_EQ(CountPixels(display, area, 0, 0, 1280, 1024, red), 0);
+  // So too once page 0 has been drawn by a page command.
+  Send(FilledRectDataUnit(1, 7, 1, 700, 400, 760, 440));
+  Send(FilledRectDataUnit(0, 8, 4, 80, 50, 90, 60));
+  ASSERT_TRUE(WaitPixel(85, 55, blue));
+  EXPECT_EQ(CountPixels(display, area, 0, 0, 1280, 1024, red), 0);
   DataUnit colour(40);
   Send(colour.Header(13, 5, 11, 1).Word(36, 2));
   ASSERT_TRUE(WaitPixel(550, 440, RgbPixel(0, 255, 0)));
   EXPECT_EQ(PixelAt(display, area, 55, 55), white);
+  EXPECT_EQ(PixelAt(display, area, 730, 420), red);
 }
 
 // A width-2 arrow's shaft is as thick as a width-2 line at the zoom.
