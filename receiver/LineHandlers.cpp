@@ -166,11 +166,17 @@ void CreateFreeHand(TavoPageList* doc, int p, int n, int fcolor, int linewidth, 
 }
 
 void CreateFilledPoly(TavoPageList* doc, int p, int n, int fcolor, int, int first, int last) {
-  FreeHand* polygon = CreatePointList(doc, p, first < last, first, last,
+  const bool collect = first < last;
+  FreeHand* polygon = CreatePointList(doc, p, collect, first, last,
                                       [&](XPoint* points, int count) {
                                         return new FilledPoly(0, 0, 0, 0, fcolor, points, count, n);
                                       });
-  if (polygon) DrawObjectNow(FindOrCreatePage(doc, p), polygon);
+  if (!polygon) return;
+  // Its segments, hidden now, still show: their areas go with the polygon's.
+  if (collect)
+    RepaintObjectNow(FindOrCreatePage(doc, p), polygon);
+  else
+    DrawObjectNow(FindOrCreatePage(doc, p), polygon);
 }
 
 void CreatePolyLines(TavoPageList* doc, int p, int n, int fcolor, int linewidth, int linestyle,

@@ -201,6 +201,12 @@ void DrawObjectNow(TavoPage* page, DrawObject* object) {
     Flush();
     return;
   }
+  RepaintObjectNow(page, object);
+}
+
+void RepaintObjectNow(TavoPage* page, DrawObject* object) {
+  float zoom;
+  if (!object || !Shows(page, &zoom)) return;
   NoteObject(page, object);
   RedrawChanged(page);
 }

@@ -28,6 +28,10 @@ void ClearPixmap(Display* display, Drawable drawable, int width, int height,
 // zoom on window and pixmap (or, where it is not on top, its area redrawn);
 // flushes. An object of another page waits for that page's redraw.
 void DrawObjectNow(TavoPage* page, DrawObject* object);
+// A new object that takes the place of what the window still shows (the
+// segments of a polygon): its area and the areas noted before repainted,
+// when the page is the one shown.
+void RepaintObjectNow(TavoPage* page, DrawObject* object);
 // Between these two (they nest), the flushes of RedrawPage and
 // DrawObjectNow wait for the end of the outermost batch, which flushes once
 // when anything was drawn: a burst of units costs one flush, not one each.

@@ -56,6 +56,8 @@ TEST_F(DrawUnits, FilledPolygonIsDrawnAtOnceStrokesAtTheNextRedraw) {
   SendUnit(PointListUnit(18, 0, 4, kRed, 0, 1, 3));
   EXPECT_GT(Count(window_, 150, 120, 100, 40, kRed), 3500);
   EXPECT_GT(InPixmap(150, 120, 100, 40, kRed), 3500);
+  // Its segments, hidden, are gone from the window as a redraw takes them.
+  EXPECT_EQ(Count(window_, 0, 0, 1280, 1024, kBlue), 0);
 
   // A stroke is not drawn; its segments stay on the window until a redraw,
   // which draws the polyline where its one segment was.

@@ -75,6 +75,30 @@ TEST_F(CircDrawTest, ZeroSizeFilledEllipseStaysVisible) {
   EXPECT_GE(target.CountAll(target.pixmap, PixelTable[4]), 1);
 }
 
+// X draws nothing of an arc whose width and size pass its 16-bit extents;
+// such an outline is filled with what its stroke covers, so that every
+// overflowing width shows what 16000, which X still draws, shows.
+TEST_F(CircDrawTest, VeryWideOutlinesShowWhatTheirStrokeCovers) {
+  const int all = target.width * target.height;
+  for (int linewidth : {16000, 32568, 32600, 40000, 65535, 1000000}) {
+    target.Clear();
+    OutLineCirc(100, 100, 200, 100, 4, linewidth, 0, -1).Draw(1.0f, 0, 0);
+    target.Sync();
+    for (Drawable d : {static_cast<Drawable>(target.window), static_cast<Drawable>(target.pixmap)})
+      EXPECT_EQ(target.CountAll(d, PixelTable[4]), all) << linewidth;
+  }
+  // A circle of radius 15000 round (-13300, 150), 3000 wide: its band
+  // starts 13500 from the centre, at x 200 on row 150, and the hole stays.
+  target.Clear();
+  OutLineCirc(-28300, -14850, 30000, 30000, 4, 3000, 0, -1).Draw(1.0f, 0, 0);
+  target.Sync();
+  for (Drawable d : {static_cast<Drawable>(target.window), static_cast<Drawable>(target.pixmap)}) {
+    EXPECT_EQ(target.Count(d, 0, 150, 198, 1, PixelTable[4]), 0);
+    EXPECT_EQ(target.Count(d, 202, 150, 198, 1, PixelTable[4]), 198);
+    EXPECT_EQ(target.Count(d, 250, 0, 150, target.height, PixelTable[4]), 150 * target.height);
+  }
+}
+
 TEST_F(CircDrawTest, OutlineWidthAndDashes) {
   OutLineCirc circle(50, 50, 100, 100, 0, 5, 0, -1);
   circle.Draw(1.0f, 0, 0);
