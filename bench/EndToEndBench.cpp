@@ -31,7 +31,6 @@ constexpr double kOfferedRate = 40000;
 // Saturated runs queue their units at the daemon while the client is
 // stopped; paced so that the daemon takes every datagram off its socket.
 constexpr double kQueueingRate = 50000;
-constexpr int kRounds = 5;
 
 pid_t Spawn(const std::vector<std::string>& args) {
   pid_t pid = fork();
@@ -229,11 +228,9 @@ int main(int argc, char** argv) {
     }
 
     PairedFigures saturated = TimePairs([&] { return receiver.Run(kQueueingRate, true).seconds; },
-                                        [&] { return reference.Run(kQueueingRate, true).seconds; },
-                                        kRounds);
+                                        [&] { return reference.Run(kQueueingRate, true).seconds; });
     PairedFigures offered = TimePairs([&] { return receiver.Run(kOfferedRate, false).latency; },
-                                      [&] { return reference.Run(kOfferedRate, false).latency; },
-                                      kRounds);
+                                      [&] { return reference.Run(kOfferedRate, false).latency; });
     std::fprintf(stderr, "saturated: %.3g s vs %.3g s; latency at 40,000/s: %.3g s vs %.3g s\n",
                  saturated.a, saturated.b, offered.a, offered.b);
     std::printf("| what | A | B | median A | median B | ratio A/B | spread | goal |\n");

@@ -16,6 +16,7 @@
 #include "receiver/DaemonControl.h"
 #include "receiver/Dispatch.h"
 #include "receiver/Globals.h"
+#include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
 
 namespace {
@@ -156,8 +157,19 @@ void GroupSession::WatchPartialIndication() {
 }
 
 void HandleDaemonData() {
-  if (TheGroupSession->ReadIndication())
+  if (!TheGroupSession->ReadIndication()) return;
+  // A unit read by a main loop nested in another unit's dispatch (a
+  // dialog) is copied: the next read of its connection would overwrite it.
+  if (TheKRT.lent) {
     HandOn(TheGroupSession->lastData, TheGroupSession->lastLength, DispatchMessage);
+    return;
+  }
+  // Otherwise dispatched where the transport put it, which no read touches
+  // until the dispatch is over.
+  TheKRT.lent = true;
+  DispatchMessage(reinterpret_cast<const unsigned char*>(TheGroupSession->lastData),
+                  static_cast<size_t>(TheGroupSession->lastLength));
+  TheKRT.lent = false;
 }
 
 namespace {
@@ -171,6 +183,16 @@ constexpr int kDatagramsPerWakeUp = 256;
 bool ReadableNow(int fd) {
   pollfd p{fd, POLLIN, 0};
   return poll(&p, 1, 0) > 0;
+}
+
+// Objects drawn at once are indexed for later repaints only when the main
+// loop has nothing else to do, a piece at a time.
+constexpr size_t kIndexedPerIdleCall = 4096;
+
+Boolean IndexWhileIdle(XtPointer) {
+  if (!IndexShownPage(kIndexedPerIdleCall)) return False;
+  TheGroupSession->idleIndexing = 0;
+  return True;
 }
 
 double Seconds() {
@@ -199,6 +221,9 @@ void DrainDaemon() {
   }
   EndDrawingBatch();
   TheGroupSession->WatchPartialIndication();
+  if (TheGroupSession->appContext && !TheGroupSession->idleIndexing)
+    TheGroupSession->idleIndexing =
+        XtAppAddWorkProc(TheGroupSession->appContext, IndexWhileIdle, nullptr);
 }
 
 void DaemonInputCB(XtPointer, int*, XtInputId*) { DrainDaemon(); }

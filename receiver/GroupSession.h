@@ -55,6 +55,7 @@ class GroupSession {
   XtAppContext appContext = nullptr;
   XtInputId daemonInput = 0;
   XtIntervalId partialTimer = 0;
+  XtWorkProcId idleIndexing = 0;  // indexes the page shown while nothing arrives
 };
 
 // Reads one indication and hands its data unit to the dispatcher.

@@ -131,6 +131,10 @@ void NoteDrawnAtOnce(DrawObject* object) {
   AddArea(ExtentOf(object, TheShown.zoom));
 }
 
+bool IndexShownPage(size_t most) {
+  return !TheShown.index || TheShown.index->IndexSome(most);
+}
+
 void RedrawChanged(TavoPage* page) {
   if (!PartialRedraws || !SameAsShown(page) || TheShown.unknown) {
     RedrawPage(page);

@@ -4,6 +4,7 @@
 // asks for the redraw; where the area is large or not known, or the pixmap
 // shows another page, zoom or background, the whole page is redrawn.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ void NoteUnknown(TavoPage* page);
 void ForgetExtents(TavoPage* page);
 // An object drawn at once at zoom 1.0 on window and pixmap.
 void NoteDrawnAtOnce(DrawObject* object);
+
+// Indexes up to `most` objects of the shown page that its index has not
+// taken yet; true when none is left (or no page is shown).
+bool IndexShownPage(size_t most);
 
 // The redraw of a page after a change: the area changed since the pixmap
 // last showed it, or the whole page.
