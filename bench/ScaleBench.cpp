@@ -422,19 +422,40 @@ void LoadRows() {
 
 }
 
-// What a loaded document keeps: the resident memory it adds.
+// What a loaded document keeps, the index of its page included: the
+// resident memory that the load and a redraw and repaint add, for objects
+// of mixed sizes.
 void MemoryRow() {
   std::string text = "<DOC orient=bottomleft>\n<PAGE backg=7 name=\"Page\">\n<LAYER orient=bottomleft>\n";
-  for (int i = 0; i < kLarge; ++i) text += Rect(i, i + 1);
+  const std::vector<MixedShape> shapes = MixedShapes(kLarge, 4, 100);
+  for (int i = 0; i < kLarge; ++i) {
+    const MixedShape& s = shapes[static_cast<size_t>(i)];
+    char element[200];
+    std::snprintf(element, sizeof element,
+                  "<%s x=%d y=%d width=%d height=%d fcolor=%d position=%d></%s>\n",
+                  s.ellipse ? "FILLEDCIRC" : "FILLEDRECT", s.x, s.y, s.w, s.h, s.colour, i + 1,
+                  s.ellipse ? "FILLEDCIRC" : "FILLEDRECT");
+    text += element;
+  }
   WriteText("memory.wb", text + "</LAYER>\n</PAGE>\n</DOC>\n");
   text.clear();
   text.shrink_to_fit();
   long before = ResidentBytes();
   Dispatch(DocumentUnit("memory.wb"));
+  long loaded = ResidentBytes();
+  // A look-up builds the index of numbers, a change the spatial index of
+  // the page shown.
+  FindObject(TheDocument->CurrentPage(), kLarge / 2);
+  long numbered = ResidentBytes();
+  Dispatch(ColourUnit(kLarge / 2, 3));
   long after = ResidentBytes();
   double perObject = static_cast<double>(after - before) / kLarge;
-  rows.push_back({"resident memory kept after loading a 100,000-object document (bytes per object)",
-                  "", "", "<= 400", PairedFigures{perObject, 0, 0}});
+  std::fprintf(stderr, "of which the index of numbers %.0f, the spatial index %.0f B per object\n",
+               static_cast<double>(numbered - loaded) / kLarge,
+               static_cast<double>(after - numbered) / kLarge);
+  rows.push_back({"resident memory kept after loading 100,000 objects of 4-100 px and a change "
+                  "that indexes them (bytes per object)",
+                  "", "", "<= 300", PairedFigures{perObject, 0, 0}});
   std::fprintf(stderr, "resident memory: %.0f B per object\n", perObject);
   TheDeletedList.Clear();
   delete TheDocument;

@@ -185,20 +185,32 @@ bool ReadableNow(int fd) {
   return poll(&p, 1, 0) > 0;
 }
 
-// Objects drawn at once are indexed for later repaints only when the main
-// loop has nothing else to do, a piece at a time.
-constexpr size_t kIndexedPerIdleCall = 4096;
-
-Boolean IndexWhileIdle(XtPointer) {
-  if (!IndexShownPage(kIndexedPerIdleCall)) return False;
-  TheGroupSession->idleIndexing = 0;
-  return True;
-}
-
 double Seconds() {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Objects drawn at once are indexed for later repaints once units have
+// stopped coming for a while, a piece per timer call, so that the index
+// takes nothing from a stream and the first change after it finds the
+// work done.
+constexpr unsigned long kQuietMs = 100;
+constexpr size_t kIndexedPerCall = 4096;
+double lastDrain = 0;
+
+void IndexWhenQuiet(XtPointer, XtIntervalId*) {
+  GroupSession* session = TheGroupSession;
+  session->indexTimer = 0;
+  const double quietMs = (Seconds() - lastDrain) * 1000;
+  unsigned long wait;
+  if (quietMs < kQuietMs)
+    wait = kQuietMs - static_cast<unsigned long>(quietMs);
+  else if (!IndexShownPage(kIndexedPerCall))
+    wait = 1;
+  else
+    return;
+  session->indexTimer = XtAppAddTimeOut(session->appContext, wait, IndexWhenQuiet, nullptr);
 }
 
 }  // namespace
@@ -221,9 +233,10 @@ void DrainDaemon() {
   }
   EndDrawingBatch();
   TheGroupSession->WatchPartialIndication();
-  if (TheGroupSession->appContext && !TheGroupSession->idleIndexing)
-    TheGroupSession->idleIndexing =
-        XtAppAddWorkProc(TheGroupSession->appContext, IndexWhileIdle, nullptr);
+  lastDrain = Seconds();
+  if (TheGroupSession->appContext && !TheGroupSession->indexTimer)
+    TheGroupSession->indexTimer =
+        XtAppAddTimeOut(TheGroupSession->appContext, kQuietMs, IndexWhenQuiet, nullptr);
 }
 
 void DaemonInputCB(XtPointer, int*, XtInputId*) { DrainDaemon(); }

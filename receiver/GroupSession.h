@@ -55,7 +55,7 @@ class GroupSession {
   XtAppContext appContext = nullptr;
   XtInputId daemonInput = 0;
   XtIntervalId partialTimer = 0;
-  XtWorkProcId idleIndexing = 0;  // indexes the page shown while nothing arrives
+  XtIntervalId indexTimer = 0;  // indexes the page shown once units stop coming
 };
 
 // Reads one indication and hands its data unit to the dispatcher.
