@@ -12,10 +12,12 @@
 #include <cstring>
 #include <memory>
 
+#include "document/TavoPageList.h"
 #include "krt/KRT.h"
 #include "receiver/DaemonControl.h"
 #include "receiver/Dispatch.h"
 #include "receiver/Globals.h"
+#include "receiver/ObjectLookup.h"
 #include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
 
@@ -191,8 +193,8 @@ double Seconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Objects drawn at once are indexed for later repaints once units have
-// stopped coming for a while, a piece per timer call, so that the index
+// Objects drawn at once are indexed for later repaints and look-ups once
+// units have stopped coming for a while, a piece per timer call, so that the index
 // takes nothing from a stream and the first change after it finds the
 // work done.
 constexpr unsigned long kQuietMs = 100;
@@ -206,7 +208,8 @@ void IndexWhenQuiet(XtPointer, XtIntervalId*) {
   unsigned long wait;
   if (quietMs < kQuietMs)
     wait = kQuietMs - static_cast<unsigned long>(quietMs);
-  else if (!IndexShownPage(kIndexedPerCall))
+  else if (!IndexShownPage(kIndexedPerCall) ||
+           !IndexNumbersOf(TheDocument ? TheDocument->CurrentPage() : nullptr, kIndexedPerCall))
     wait = 1;
   else
     return;
