@@ -34,12 +34,22 @@ MessageRecord LineUnit(int number, int x1, int y1, int x2, int y2, int colour, i
   return r;
 }
 
-MessageRecord RectUnit(int number, int x, int y, int w, int h, int colour) {
-  MessageRecord r = Header(68, KIND_OBJECT, number, 2);
+namespace {
+MessageRecord FilledUnit(int code, int number, int x, int y, int w, int h, int colour) {
+  MessageRecord r = Header(68, KIND_OBJECT, number, code);
   PutCorners(r, x, y, x + w, y + h);
   r.PutWord(52, colour);
   r.PutWord(64, colour);
   return r;
+}
+}  // namespace
+
+MessageRecord RectUnit(int number, int x, int y, int w, int h, int colour) {
+  return FilledUnit(2, number, x, y, w, h, colour);
+}
+
+MessageRecord EllipseUnit(int number, int x, int y, int w, int h, int colour) {
+  return FilledUnit(4, number, x, y, w, h, colour);
 }
 
 MessageRecord ColourUnit(int number, int colour) {
@@ -47,6 +57,19 @@ MessageRecord ColourUnit(int number, int colour) {
   r.PutWord(36, colour);
   return r;
 }
+
+MessageRecord MoveUnit(int number, int dx, int dy) {
+  MessageRecord r = Header(44, KIND_MODIFY, number, 3);
+  r.PutFloat(36, static_cast<float>(dx) / kFractionWidth);
+  r.PutFloat(40, static_cast<float>(dy) / kFractionHeight);
+  return r;
+}
+
+MessageRecord RaiseUnit(int number) { return Header(MSG_FIELDS, KIND_MODIFY, number, 1); }
+
+MessageRecord LowerUnit(int number) { return Header(MSG_FIELDS, KIND_MODIFY, number, 2); }
+
+MessageRecord DeleteUnit(int number) { return Header(MSG_FIELDS, KIND_REMOVE, number, 1); }
 
 MessageRecord GroupUnit(int number, const std::vector<int>& members) {
   MessageRecord r = Header(52 + 8 * members.size() + 4, KIND_OBJECT, number, 10);

@@ -7,7 +7,12 @@
 
 MessageRecord LineUnit(int number, int x1, int y1, int x2, int y2, int colour, int width);
 MessageRecord RectUnit(int number, int x, int y, int w, int h, int colour);
+MessageRecord EllipseUnit(int number, int x, int y, int w, int h, int colour);
 MessageRecord ColourUnit(int number, int colour);
+MessageRecord MoveUnit(int number, int dx, int dy);
+MessageRecord RaiseUnit(int number);
+MessageRecord LowerUnit(int number);
+MessageRecord DeleteUnit(int number);
 MessageRecord GroupUnit(int number, const std::vector<int>& members);
 MessageRecord TextUnit(int number, int textNumber, int x, int y);
 MessageRecord CharUnit(int itemNumber, char character, int position);

@@ -3,8 +3,8 @@
 // its own daemon on its own group, get the same small rectangles through
 // the test sender; a run ends when its marker rectangle shows in the
 // window. Prints Markdown rows. Must run in a network namespace of its own
-// (scripts/netns-run) on an X server wide enough for both windows side by
-// side (2700 x 1150).
+// (scripts/netns-run) on an X server of at least 1340 x 1100; the two
+// windows share the corner, each raised above the other for its own runs.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -31,7 +31,6 @@ constexpr double kOfferedRate = 40000;
 // Saturated runs queue their units at the daemon while the client is
 // stopped; paced so that the daemon takes every datagram off its socket.
 constexpr double kQueueingRate = 50000;
-constexpr int kRounds = 5;
 
 pid_t Spawn(const std::vector<std::string>& args) {
   pid_t pid = fork();
@@ -58,7 +57,8 @@ struct Client {
   std::string name;
   Display* display;
   pid_t pid = -1;
-  Window area = 0;
+  Window top = 0;   // raised for the client's runs
+  Window area = 0;  // where it draws
   GroupSender sender;
   std::vector<int> colours;  // palette indices that differ from white and each other
   int runs = 0;
@@ -87,7 +87,16 @@ struct Client {
     }
   }
 
+  // Above the other client, so that what it draws can be read back; the
+  // copy that its exposure asks for is done before any timing.
+  void Raise() {
+    XRaiseWindow(display, top);
+    XSync(display, False);
+    usleep(300000);
+  }
+
   bool Ready() {
+    Raise();
     sender.SendUnit(MarkerUnit(next_number++, Colour()));
     bool ready = WaitMarker(60) > 0;
     runs++;
@@ -118,6 +127,7 @@ struct Client {
   // Saturated, the client is stopped (SIGSTOP) while the daemon queues
   // them all, and the time runs from when it goes on: its own drain rate.
   Result Run(double rate, bool saturated) {
+    Raise();
     GridArea grid;
     auto units = GridUnits(grid, kUnits, next_number, Colour());
     next_number += kUnits + 1;
@@ -203,13 +213,15 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "e2e_bench: a window did not appear\n");
       break;
     }
-    // Side by side, so that neither covers what the other draws.
+    // Both in the corner of the screen the tests use; each run raises its own.
     XMoveResizeWindow(display, shell, 0, 0, 1340, 1100);
-    XMoveWindow(display, raw_window, 1360, 0);
+    XMoveWindow(display, raw_window, 0, 0);
     XSync(display, False);
     usleep(500000);
     receiver.pid = tavo;
     reference.pid = raw;
+    receiver.top = shell;
+    reference.top = raw_window;
     receiver.area = FindChildOfSize(display, shell, 1280, 1024);
     reference.area = raw_window;
     if (!receiver.area) {
@@ -229,11 +241,9 @@ int main(int argc, char** argv) {
     }
 
     PairedFigures saturated = TimePairs([&] { return receiver.Run(kQueueingRate, true).seconds; },
-                                        [&] { return reference.Run(kQueueingRate, true).seconds; },
-                                        kRounds);
+                                        [&] { return reference.Run(kQueueingRate, true).seconds; });
     PairedFigures offered = TimePairs([&] { return receiver.Run(kOfferedRate, false).latency; },
-                                      [&] { return reference.Run(kOfferedRate, false).latency; },
-                                      kRounds);
+                                      [&] { return reference.Run(kOfferedRate, false).latency; });
     std::fprintf(stderr, "saturated: %.3g s vs %.3g s; latency at 40,000/s: %.3g s vs %.3g s\n",
                  saturated.a, saturated.b, offered.a, offered.b);
     std::printf("| what | A | B | median A | median B | ratio A/B | spread | goal |\n");

@@ -17,10 +17,9 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
-PairedFigures TimePairs(const std::function<double()>& a, const std::function<double()>& b,
-                        int rounds) {
+PairedFigures TimePairs(const std::function<double()>& a, const std::function<double()>& b) {
   std::vector<double> as, bs, ratios;
-  for (int i = 0; i < rounds; ++i) {
+  for (int i = 0; i < kPairRounds; ++i) {
     double a1 = a(), b1 = b(), b2 = b(), a2 = a();
     as.push_back(a1);
     as.push_back(a2);

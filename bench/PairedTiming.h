@@ -9,8 +9,9 @@ struct PairedFigures {
   double spread;  // the largest relative distance of a pair's ratio from the median ratio
 };
 
-// Each function returns the seconds of one run.
-PairedFigures TimePairs(const std::function<double()>& a, const std::function<double()>& b,
-                        int rounds);
+// Pairs that each comparison runs.
+constexpr int kPairRounds = 7;
+// Each function returns the seconds of one run; kPairRounds rounds of A B B A.
+PairedFigures TimePairs(const std::function<double()>& a, const std::function<double()>& b);
 // The resident memory of this process in bytes.
 long ResidentBytes();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,28 +115,190 @@ void LineRow() {
         XDrawLine(display, BackingPixmap, DrawPixmapGC, i % 1200, (i * 7) % 1000,
                   (i * 13) % 1200, (i * 3) % 1000);
       }
+      ForgetDrawState();  // what the receiver last set is gone
     });
   };
   Report("line creation units vs raw Xlib drawing the same lines", "5,000 line units",
-         "the same lines, plain Xlib", "<= 1.15", TimePairs(units, raw, 3));
+         "the same lines, plain Xlib", "<= 1.15", TimePairs(units, raw));
 }
 
-void ChangeRow(TavoPageList* large) {
-  // Timed in runs like the creations, each unit a new colour.
-  Show(large);
-  auto change = [large] {
-    return In(large, [] {
-             for (int i = 0; i < 200; ++i) Dispatch(ColourUnit(kLarge / 2, nextNumber++ % 20));
-           }) / 200;
+// A random page of filled rectangles and ellipses whose sides are between
+// smallest and largest pixels, numbered 1 to count in stacking order.
+struct MixedShape {
+  int x, y, w, h, colour;
+  bool ellipse;
+};
+
+struct MixedPage {
+  std::vector<MixedShape> shapes;
+  TavoPageList* doc = nullptr;
+  std::vector<int> live;  // numbers that no delete has taken yet
+};
+
+unsigned nextRandom = 12345;
+int Random(int below) {
+  nextRandom = nextRandom * 1103515245u + 12345u;
+  return static_cast<int>((nextRandom >> 8) % static_cast<unsigned>(below));
+}
+
+std::vector<MixedShape> MixedShapes(int count, int smallest, int largest) {
+  std::vector<MixedShape> shapes;
+  for (int i = 0; i < count; ++i) {
+    MixedShape s;
+    s.w = smallest + Random(largest - smallest + 1);
+    s.h = smallest + Random(largest - smallest + 1);
+    s.x = Random(kPageWidth - s.w);
+    s.y = Random(kPageHeight - s.h);
+    s.colour = Random(20);
+    s.ellipse = Random(2) == 1;
+    shapes.push_back(s);
+  }
+  return shapes;
+}
+
+MixedPage MakeMixedPage(int count, int smallest, int largest) {
+  MixedPage page;
+  page.shapes = MixedShapes(count, smallest, largest);
+  TavoPageList* saved = TheDocument;
+  TheDocument = page.doc = new TavoPageList;
+  for (int i = 0; i < count; ++i) {
+    const MixedShape& s = page.shapes[static_cast<size_t>(i)];
+    Dispatch(s.ellipse ? EllipseUnit(i + 1, s.x, s.y, s.w, s.h, s.colour)
+                       : RectUnit(i + 1, s.x, s.y, s.w, s.h, s.colour));
+    page.live.push_back(i + 1);
+  }
+  TheDocument = saved;
+  return page;
+}
+
+// Units per timed run of the change rows.
+constexpr int kChanges = 40;
+
+struct ChangeKind {
+  const char* name;
+  MessageRecord (*unit)(int number);
+  int dx, dy;    // where it moves the object to
+  bool removes;  // the object is gone afterwards
+};
+
+MessageRecord Recolour(int number) { return ColourUnit(number, nextNumber++ % 20); }
+MessageRecord MoveBy(int number) { return MoveUnit(number, 7, 5); }
+
+const ChangeKind kChangeKinds[] = {
+    {"colour", Recolour, 0, 0, false},  {"move", MoveBy, 7, 5, false},
+    {"raise", RaiseUnit, 0, 0, false},  {"lower", LowerUnit, 0, 0, false},
+    {"delete", DeleteUnit, 0, 0, true},
+};
+
+// kChanges objects of the page at random, each once.
+std::vector<int> Chosen(MixedPage& page, bool removes) {
+  std::vector<int> numbers;
+  for (int i = 0; i < kChanges; ++i) {
+    size_t at = static_cast<size_t>(Random(static_cast<int>(page.live.size())));
+    numbers.push_back(page.live[at]);
+    page.live[at] = page.live.back();
+    page.live.pop_back();
+  }
+  if (!removes) page.live.insert(page.live.end(), numbers.begin(), numbers.end());
+  return numbers;
+}
+
+double ChangeUnits(MixedPage& page, const ChangeKind& kind) {
+  std::vector<MessageRecord> units;
+  for (int number : Chosen(page, kind.removes)) units.push_back(kind.unit(number));
+  return In(page.doc, [&units] {
+           for (const MessageRecord& unit : units) Dispatch(unit);
+         }) / kChanges;
+}
+
+bool Meets(const MixedShape& s, const XRectangle& r) {
+  return s.x < r.x + r.width && r.x < s.x + s.w && s.y < r.y + r.height && r.y < s.y + s.h;
+}
+
+// What a plain Xlib client does for the same change: clip to the area the
+// object was and is in, clear it, draw what meets it bottom first, copy it
+// to the window. The objects that meet each area are found before the
+// timing starts.
+double RawRepaints(MixedPage& page, const ChangeKind& kind) {
+  static GC gc = XCreateGC(BenchDisplay(), BackingPixmap, 0, nullptr);
+  Display* display = BenchDisplay();
+  struct Repaint {
+    XRectangle area;
+    std::vector<const MixedShape*> drawn;
   };
-  auto create = [large] {
-    return In(large, [] {
-             for (int i = 0; i < 200; ++i) Dispatch(RectUnit(nextNumber++, 100, 100, 10, 10, 3));
-           }) / 200;
+  std::vector<Repaint> repaints;
+  for (int i = 0; i < kChanges; ++i) {
+    const MixedShape& s = page.shapes[static_cast<size_t>(Random(static_cast<int>(page.shapes.size())))];
+    // Outlines and rounding reach a pixel past the box.
+    Repaint r;
+    r.area = {static_cast<short>(std::max(0, std::min(s.x, s.x + kind.dx) - 1)),
+              static_cast<short>(std::max(0, std::min(s.y, s.y + kind.dy) - 1)),
+              static_cast<unsigned short>(s.w + std::abs(kind.dx) + 2),
+              static_cast<unsigned short>(s.h + std::abs(kind.dy) + 2)};
+    for (const MixedShape& other : page.shapes)
+      if (Meets(other, r.area)) r.drawn.push_back(&other);
+    repaints.push_back(std::move(r));
+  }
+  return Timed([&] {
+           for (Repaint& r : repaints) {
+             XSetClipRectangles(display, gc, 0, 0, &r.area, 1, Unsorted);
+             XSetForeground(display, gc, PixelTable[7]);
+             XFillRectangle(display, BackingPixmap, gc, 0, 0, kPageWidth, kPageHeight);
+             for (const MixedShape* s : r.drawn) {
+               XSetForeground(display, gc, PixelTable[s->colour]);
+               if (s->ellipse)
+                 XFillArc(display, BackingPixmap, gc, s->x, s->y, static_cast<unsigned>(s->w),
+                          static_cast<unsigned>(s->h), 0, 360 * 64);
+               else
+                 XFillRectangle(display, BackingPixmap, gc, s->x, s->y,
+                                static_cast<unsigned>(s->w), static_cast<unsigned>(s->h));
+             }
+             XCopyArea(display, BackingPixmap, BenchWindow(), gc, r.area.x, r.area.y,
+                       r.area.width, r.area.height, r.area.x, r.area.y);
+           }
+         }) / kChanges;
+}
+
+double CreationUnits(MixedPage& page) {
+  return In(page.doc, [] {
+           for (int i = 0; i < kChanges; ++i)
+             Dispatch(RectUnit(nextNumber++, Random(1200), Random(1000), 4 + Random(12),
+                               4 + Random(12), Random(20)));
+         }) / kChanges;
+}
+
+void ChangeRows() {
+  MixedPage dense = MakeMixedPage(kLarge, 4, 100);
+  Show(dense.doc);
+  for (const ChangeKind& kind : kChangeKinds)
+    Report(std::string("a change unit (") + kind.name +
+               ") on a dense page (100,000 objects of 4-100 px) vs a raw repaint of its area",
+           kind.name, "raw Xlib repaint of the same area",
+           "<= 1.1",
+           TimePairs([&] { return ChangeUnits(dense, kind); },
+                     [&] { return RawRepaints(dense, kind); }));
+  TheDeletedList.Clear();
+  delete dense.doc;
+  MixedPage sparse = MakeMixedPage(kLarge, 4, 12);
+  Show(sparse.doc);
+  for (const ChangeKind& kind : kChangeKinds)
+    Report(std::string("a change unit (") + kind.name +
+               ") on a sparse page (100,000 objects of 4-12 px) vs a creation unit",
+           kind.name, "a rectangle creation unit", "<= 20",
+           TimePairs([&] { return ChangeUnits(sparse, kind); },
+                     [&] { return CreationUnits(sparse); }));
+  // The oldest objects against the newest: nothing walks the objects after
+  // the one changed.
+  auto colours = [&](int first) {
+    return In(sparse.doc, [first] {
+             for (int i = 0; i < kChanges; ++i) Dispatch(ColourUnit(first + i, nextNumber++ % 20));
+           }) / kChanges;
   };
-  Report("a change unit (colour) on a page of 100,000 objects vs a rectangle creation unit",
-         "colour of a 10 x 10 object", "a rectangle creation unit", "<= 20",
-         TimePairs(change, create, 3));
+  Report("a colour change of the oldest objects vs the newest, 100,000 objects",
+         "objects 1-40", "objects 99,961-100,000", "<= 1.2",
+         TimePairs([&] { return colours(1); }, [&] { return colours(kLarge - kChanges + 1); }));
+  TheDeletedList.Clear();
+  delete sparse.doc;
 }
 
 std::vector<int> Members(int count, int offset) {
@@ -154,7 +317,7 @@ void GroupRow(TavoPageList* small, TavoPageList* large) {
   };
   Report("a group unit of 500 members, 1k -> 100k objects on the page", "at 100,000 objects",
          "at 1,000 objects", "growth <= 1.5",
-         TimePairs([&] { return at(large, kLarge); }, [&] { return at(small, kSmall); }, 5));
+         TimePairs([&] { return at(large, kLarge); }, [&] { return at(small, kSmall); }));
 }
 
 void DeletedRow() {
@@ -180,7 +343,7 @@ void DeletedRow() {
     return s;
   };
   Report("a creation unit with 100,000 deleted objects remembered vs none",
-         "100,000 remembered", "none remembered", "<= 1.2", TimePairs(with, create, 5));
+         "100,000 remembered", "none remembered", "<= 1.2", TimePairs(with, create));
   delete doc;
 }
 
@@ -195,7 +358,7 @@ void TextAndFreeHandRows(TavoPageList* small, TavoPageList* large) {
   };
   Report("a text run (text unit and 5 characters), 1k -> 100k objects", "at 100,000 objects",
          "at 1,000 objects", "growth <= 1.5",
-         TimePairs([&] { return textRun(large); }, [&] { return textRun(small); }, 2));
+         TimePairs([&] { return textRun(large); }, [&] { return textRun(small); }));
   auto stroke = [](TavoPageList* doc) {
     return In(doc, [] {
              for (int k = 0; k < 20; ++k) {
@@ -208,7 +371,7 @@ void TextAndFreeHandRows(TavoPageList* small, TavoPageList* large) {
   };
   Report("a freehand stroke (10 segments and the stroke), 1k -> 100k objects",
          "at 100,000 objects", "at 1,000 objects", "growth <= 1.5",
-         TimePairs([&] { return stroke(large); }, [&] { return stroke(small); }, 5));
+         TimePairs([&] { return stroke(large); }, [&] { return stroke(small); }));
 }
 
 // A stroke that the presenter lengthens: each points unit should cost the
@@ -291,26 +454,47 @@ void LoadRows() {
   auto read = [](const char* name) { return [name] { return LibraryRead(name); }; };
   Report("loading 100,000 objects whose stacking order is reversed vs in layer order",
          "reversed", "in layer order", "<= 1.5",
-         TimePairs(read("reversed.wb"), read("inorder.wb"), 3));
+         TimePairs(read("reversed.wb"), read("inorder.wb")));
   Report("loading 100,000 objects in two interleaved layers vs in layer order",
          "two interleaved layers", "in layer order", "<= 1.5",
-         TimePairs(read("interleaved.wb"), read("inorder.wb"), 3));
+         TimePairs(read("interleaved.wb"), read("inorder.wb")));
 
 }
 
-// What a loaded document keeps: the resident memory it adds.
+// What a loaded document keeps, the index of its page included: the
+// resident memory that the load and a redraw and repaint add, for objects
+// of mixed sizes.
 void MemoryRow() {
   std::string text = "<DOC orient=bottomleft>\n<PAGE backg=7 name=\"Page\">\n<LAYER orient=bottomleft>\n";
-  for (int i = 0; i < kLarge; ++i) text += Rect(i, i + 1);
+  const std::vector<MixedShape> shapes = MixedShapes(kLarge, 4, 100);
+  for (int i = 0; i < kLarge; ++i) {
+    const MixedShape& s = shapes[static_cast<size_t>(i)];
+    char element[200];
+    std::snprintf(element, sizeof element,
+                  "<%s x=%d y=%d width=%d height=%d fcolor=%d position=%d></%s>\n",
+                  s.ellipse ? "FILLEDCIRC" : "FILLEDRECT", s.x, s.y, s.w, s.h, s.colour, i + 1,
+                  s.ellipse ? "FILLEDCIRC" : "FILLEDRECT");
+    text += element;
+  }
   WriteText("memory.wb", text + "</LAYER>\n</PAGE>\n</DOC>\n");
   text.clear();
   text.shrink_to_fit();
   long before = ResidentBytes();
   Dispatch(DocumentUnit("memory.wb"));
+  long loaded = ResidentBytes();
+  // A look-up builds the index of numbers, a change the spatial index of
+  // the page shown.
+  FindObject(TheDocument->CurrentPage(), kLarge / 2);
+  long numbered = ResidentBytes();
+  Dispatch(ColourUnit(kLarge / 2, 3));
   long after = ResidentBytes();
   double perObject = static_cast<double>(after - before) / kLarge;
-  rows.push_back({"resident memory kept after loading a 100,000-object document (bytes per object)",
-                  "", "", "<= 400", PairedFigures{perObject, 0, 0}});
+  std::fprintf(stderr, "of which the index of numbers %.0f, the spatial index %.0f B per object\n",
+               static_cast<double>(numbered - loaded) / kLarge,
+               static_cast<double>(after - numbered) / kLarge);
+  rows.push_back({"resident memory kept after loading 100,000 objects of 4-100 px and a change "
+                  "that indexes them (bytes per object)",
+                  "", "", "<= 300", PairedFigures{perObject, 0, 0}});
   std::fprintf(stderr, "resident memory: %.0f B per object\n", perObject);
   TheDeletedList.Clear();
   delete TheDocument;
@@ -338,8 +522,8 @@ void PagesRows() {
   };
   Report("a document unit of 10,000 pages vs the library's read alone", "the document unit",
          "the library's read", "<= 2",
-         TimePairs(unit("pages10000.wb"), [] { return LibraryRead("pages10000.wb"); }, 3));
-  PairedFigures growth = TimePairs(unit("pages10000.wb"), unit("pages10.wb"), 3);
+         TimePairs(unit("pages10000.wb"), [] { return LibraryRead("pages10000.wb"); }));
+  PairedFigures growth = TimePairs(unit("pages10000.wb"), unit("pages10.wb"));
   // Per page: linear growth keeps it at 1.
   growth.b *= 1000;
   Report("a document unit, time per page, 10 -> 10,000 pages", "10,000 pages",
@@ -364,7 +548,7 @@ void PrintTable() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // One group of rows alone: load, pages or units.
+  // One group of rows alone: load, pages, changes or units.
   const char* only = argc > 1 ? argv[1] : nullptr;
   if (!OpenBenchViewer()) {
     std::fprintf(stderr, "scale_bench: no X server (set DISPLAY)\n");
@@ -379,11 +563,11 @@ int main(int argc, char** argv) {
   MemoryRow();
   if (!only || std::strcmp(only, "load") == 0) LoadRows();
   if (!only || std::strcmp(only, "pages") == 0) PagesRows();
+  if (!only || std::strcmp(only, "changes") == 0) ChangeRows();
   if (!only || std::strcmp(only, "units") == 0) {
     LineRow();
     TavoPageList* small = DocumentOf(kSmall);
     TavoPageList* large = DocumentOf(kLarge);
-    ChangeRow(large);
     GroupRow(small, large);
     DeletedRow();
     TextAndFreeHandRows(small, large);

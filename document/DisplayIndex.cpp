@@ -6,39 +6,60 @@
 #include "objects/DrawObject.h"
 
 namespace {
-// The last grid holds anything in at most six cells.
-constexpr int kCellSizes[] = {32, 128, 512};
-constexpr long long kMostCells = 16;  // larger extents go to a coarser grid
+// Cells of 16 pixels to one that holds the whole page.
+constexpr int kFinestShift = 4, kCoarsestShift = 11;
+static_assert((1 << kCoarsestShift) >= kPageWidth && (1 << kCoarsestShift) >= kPageHeight, "");
+static_assert(kPageWidth <= INT16_MAX && kPageHeight <= INT16_MAX, "");
 const PixelBox kPage{0, 0, kPageWidth, kPageHeight};
 
 template <class Item>
-void Forget(std::vector<Item>& items, DrawObject* object) {
+void Forget(std::vector<Item>& items, uint32_t slot) {
   auto it = std::find_if(items.begin(), items.end(),
-                         [object](const Item& item) { return item.object == object; });
+                         [slot](const Item& item) { return item.slot == slot; });
   if (it == items.end()) return;
   *it = items.back();
   items.pop_back();
 }
 }  // namespace
 
-DisplayIndex::DisplayIndex(DisplayList* list, float zoom) : zoom_(zoom) {
-  for (int size : kCellSizes) {
-    Grid grid;
-    grid.cell = size;
-    grid.columns = (kPageWidth + size - 1) / size;
-    grid.rows = (kPageHeight + size - 1) / size;
-    grid.cells.resize(static_cast<size_t>(grid.columns) * grid.rows);
-    grids_.push_back(std::move(grid));
-  }
-  for (DisplayNode* node = list ? list->first : nullptr; node; node = node->next) {
-    if (node->prev && node->prev->object->position >= node->object->position) ordered_ = false;
-    Add(node->object);
-  }
-}
+DisplayIndex::DisplayIndex(DisplayList* list, float zoom) : list_(list), zoom_(zoom) {}
 
 DisplayIndex::~DisplayIndex() {
   if (holder_ && *holder_ == this) *holder_ = nullptr;
 }
+
+// The whole list becomes pending, so that even the first build can be done
+// in pieces.
+void DisplayIndex::Build() {
+  built_ = true;
+  for (int shift = kFinestShift; shift <= kCoarsestShift; ++shift) {
+    Grid grid;
+    grid.shift = shift;
+    grid.columns = (kPageWidth + (1 << shift) - 1) >> shift;
+    grid.rows = (kPageHeight + (1 << shift) - 1) >> shift;
+    grid.cells.resize(static_cast<size_t>(grid.columns) * grid.rows);
+    grids_.push_back(std::move(grid));
+  }
+  pending_.clear();
+  for (DisplayNode* node = list_ ? list_->first : nullptr; node; node = node->next) {
+    if (node->prev && node->prev->object->position >= node->object->position) ordered_ = false;
+    pending_.push_back(node->object);
+  }
+}
+
+bool DisplayIndex::IndexSome(size_t most) {
+  if (!built_) Build();
+  const size_t done = std::min(most, pending_.size() - next_);
+  for (size_t i = 0; i < done; ++i) Add(pending_[next_ + i]);
+  next_ += done;
+  if (next_ < pending_.size()) return false;
+  pending_.clear();
+  next_ = 0;
+  return true;
+}
+
+// What was linked since is indexed as it now is.
+void DisplayIndex::Flush() { IndexSome(SIZE_MAX); }
 
 void DisplayIndex::CheckOrder(DisplayNode* node) {
   const int position = node->object->position;
@@ -47,70 +68,65 @@ void DisplayIndex::CheckOrder(DisplayNode* node) {
 }
 
 void DisplayIndex::Linked(DisplayNode* node) {
+  // Before the build the whole list is looked at then.
+  if (!built_) return;
   CheckOrder(node);
-  Add(node->object);
+  pending_.push_back(node->object);
 }
 
 void DisplayIndex::Unlinking(DisplayNode* node) {
-  auto it = entries_.find(node->object);
-  if (it == entries_.end()) return;
-  Erase(node->object, it->second);
-  freeSlots_.push_back(it->second.slot);
-  entries_.erase(it);
+  if (!built_) return;
+  Flush();
+  auto it = slots_.find(node->object);
+  if (it == slots_.end()) return;
+  const uint32_t slot = it->second;
+  Erase(slot);
+  objects_[slot] = nullptr;
+  freeSlots_.push_back(slot);
+  slots_.erase(it);
 }
 
 void DisplayIndex::Add(DrawObject* object) {
-  auto [it, added] = entries_.try_emplace(object);
+  uint32_t slot = freeSlots_.empty() ? static_cast<uint32_t>(objects_.size()) : freeSlots_.back();
+  auto [it, added] = slots_.try_emplace(object, slot);
   // Twice in the list: its places cannot be told apart by position.
   if (!added) {
     ordered_ = false;
     return;
   }
-  it->second = Locate(object);
   if (freeSlots_.empty()) {
-    it->second.slot = static_cast<unsigned>(stamps_.size());
+    objects_.push_back(object);
+    entries_.emplace_back();
     stamps_.push_back(0);
   } else {
-    it->second.slot = freeSlots_.back();
     freeSlots_.pop_back();
-    stamps_[it->second.slot] = 0;
+    objects_[slot] = object;
+    stamps_[slot] = 0;
   }
-  Insert(object, it->second);
+  entries_[slot] = Locate(object);
+  Insert(slot);
 }
 
 void DisplayIndex::Refresh(DrawObject* object) {
-  auto it = entries_.find(object);
-  if (it == entries_.end()) return;
+  Flush();
+  auto it = slots_.find(object);
+  if (it == slots_.end()) return;
+  const uint32_t slot = it->second;
   Entry fresh = Locate(object);
-  if (fresh.level == it->second.level && fresh.box == it->second.box) return;
-  Erase(object, it->second);
-  fresh.slot = it->second.slot;
-  it->second = fresh;
-  Insert(object, fresh);
-}
-
-template <class Box>
-bool DisplayIndex::Cells(const Grid& grid, const Box& box, int* c1, int* r1, int* c2, int* r2) {
-  if (box.x2 <= box.x1 || box.y2 <= box.y1) return false;
-  *c1 = static_cast<int>(box.x1 / grid.cell);
-  *r1 = static_cast<int>(box.y1 / grid.cell);
-  *c2 = static_cast<int>((box.x2 - 1) / grid.cell);
-  *r2 = static_cast<int>((box.y2 - 1) / grid.cell);
-  return true;
+  if (fresh.level == entries_[slot].level && fresh.box == entries_[slot].box) return;
+  Erase(slot);
+  entries_[slot] = fresh;
+  Insert(slot);
 }
 
 template <class Box, class Visit>
 void DisplayIndex::ForCells(Grid& grid, const Box& box, Visit visit) {
-  int c1, r1, c2, r2;
-  if (!Cells(grid, box, &c1, &r1, &c2, &r2)) return;
+  if (box.x2 <= box.x1 || box.y2 <= box.y1) return;
+  const int c1 = static_cast<int>(box.x1) >> grid.shift, r1 = static_cast<int>(box.y1) >> grid.shift;
+  const int c2 = static_cast<int>(box.x2 - 1) >> grid.shift;
+  const int r2 = static_cast<int>(box.y2 - 1) >> grid.shift;
   for (int r = r1; r <= r2; ++r)
     for (int c = c1; c <= c2; ++c) visit(grid.cells[static_cast<size_t>(r) * grid.columns + c]);
-}
-
-long long DisplayIndex::CellCount(const Grid& grid, const PageBox& box) {
-  int c1, r1, c2, r2;
-  if (!Cells(grid, box, &c1, &r1, &c2, &r2)) return 0;
-  return static_cast<long long>(c2 - c1 + 1) * (r2 - r1 + 1);
 }
 
 // Groups are never drawn from a display list: their members stand in it.
@@ -124,33 +140,34 @@ DisplayIndex::Entry DisplayIndex::Locate(DrawObject* object) const {
   }
   const PixelBox cut = extent.box.Within(kPage);
   if (cut.Empty()) return entry;
-  entry.box = PageBox{static_cast<int>(cut.x1), static_cast<int>(cut.y1), static_cast<int>(cut.x2),
-                      static_cast<int>(cut.y2)};
-  entry.level = static_cast<int>(grids_.size()) - 1;
-  for (int level = 0; level < entry.level; ++level)
-    if (CellCount(grids_[level], entry.box) <= kMostCells) {
-      entry.level = level;
-      break;
-    }
+  entry.box = PageBox{static_cast<int16_t>(cut.x1), static_cast<int16_t>(cut.y1),
+                      static_cast<int16_t>(cut.x2), static_cast<int16_t>(cut.y2)};
+  // Cells at least as large as the box: it stands in at most two a side.
+  const long long side = std::max(cut.x2 - cut.x1, cut.y2 - cut.y1);
+  int level = 0;
+  while ((1LL << (kFinestShift + level)) < side) ++level;
+  entry.level = static_cast<int8_t>(level);
   return entry;
 }
 
-void DisplayIndex::Insert(DrawObject* object, const Entry& entry) {
-  const Cell item{object, entry.box, entry.slot};
+void DisplayIndex::Insert(uint32_t slot) {
+  const Entry& entry = entries_[slot];
+  const Cell item{entry.box, slot};
   if (entry.level == kUnbounded) unbounded_.push_back(item);
   if (entry.level < 0) return;
   ForCells(grids_[entry.level], entry.box, [&item](std::vector<Cell>& cell) { cell.push_back(item); });
 }
 
-void DisplayIndex::Erase(DrawObject* object, const Entry& entry) {
-  if (entry.level == kUnbounded) Forget(unbounded_, object);
+void DisplayIndex::Erase(uint32_t slot) {
+  const Entry& entry = entries_[slot];
+  if (entry.level == kUnbounded) Forget(unbounded_, slot);
   if (entry.level < 0) return;
-  ForCells(grids_[entry.level], entry.box,
-           [object](std::vector<Cell>& cell) { Forget(cell, object); });
+  ForCells(grids_[entry.level], entry.box, [slot](std::vector<Cell>& cell) { Forget(cell, slot); });
 }
 
 bool DisplayIndex::Collect(const std::vector<PixelBox>& areas, std::vector<DrawObject*>* found) {
   found->clear();
+  Flush();
   if (!ordered_) return false;
   if (++stamp_ == 0) {
     std::fill(stamps_.begin(), stamps_.end(), 0u);
@@ -160,7 +177,7 @@ bool DisplayIndex::Collect(const std::vector<PixelBox>& areas, std::vector<DrawO
     unsigned& stamp = stamps_[item.slot];
     if (stamp == stamp_) return;
     stamp = stamp_;
-    found->push_back(item.object);
+    found->push_back(objects_[item.slot]);
   };
   for (const Cell& item : unbounded_) take(item);
   for (const PixelBox& area : areas) {

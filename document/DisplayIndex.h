@@ -1,10 +1,16 @@
 // Where on the page, at one zoom, each object of a display list can draw:
-// grids of three cell sizes over the page, each object in the finest that
-// holds it in a few cells, so that a repaint of a small area finds
-// the few objects that touch it without walking the whole list. It keeps
-// itself up to date as nodes come and go; a change of an object's extent
-// must be told with Refresh.
+// grids whose cells double in size from level to level, each object in
+// the finest grid whose cells are at least as large as it is, so that it
+// stands in at most four cells whatever its size, and a repaint of a small
+// area finds the few objects that touch it without walking the whole list.
+// The index is built the first time a search or a refresh needs it, and
+// objects linked afterwards are only noted until the next one, so that
+// drawing a stream of new objects, or a redraw at another zoom, costs it
+// nothing until then (or until idle time asks for it). A change of an
+// object's extent must be told with Refresh.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -13,13 +19,17 @@
 
 class DisplayIndex : public DisplayWatcher {
  public:
-  // Indexes every node of the list at the zoom.
+  // Indexes the nodes of the list at the zoom, once it is first asked.
   DisplayIndex(DisplayList* list, float zoom);
   // Clears the holder, if it still holds this index, when the index goes.
   ~DisplayIndex() override;
   void HeldBy(DisplayIndex** holder) { holder_ = holder; }
 
   float Zoom() const { return zoom_; }
+  // Indexes up to `most` of the objects not indexed yet (all of the list
+  // before the first build); true once none is left. Lets idle time do
+  // the work that the next search would otherwise do at once.
+  bool IndexSome(size_t most);
   void Linked(DisplayNode* node) override;
   void Unlinking(DisplayNode* node) override;
   // Indexes the object's present extent in place of the one it had.
@@ -31,10 +41,10 @@ class DisplayIndex : public DisplayWatcher {
   bool Collect(const std::vector<PixelBox>& areas, std::vector<DrawObject*>* found);
 
  private:
-  static constexpr int kNowhere = -1, kUnbounded = -2;  // levels without a grid
-  // Within the page, so that it fits in int.
+  static constexpr int8_t kNowhere = -1, kUnbounded = -2;  // levels without a grid
+  // Within the page, whose sides fit in 16 bits.
   struct PageBox {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool Meets(const PixelBox& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
     bool operator==(const PageBox& o) const {
       return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2;
@@ -42,38 +52,42 @@ class DisplayIndex : public DisplayWatcher {
   };
   struct Entry {
     PageBox box;
-    int level = kNowhere;
-    unsigned slot = 0;  // the object's place in stamps_
+    int8_t level = kNowhere;
   };
+  // The box is copied, so that a search reads no entry.
   struct Cell {
-    DrawObject* object;
-    PageBox box;    // copies, so that a search reads no entry
-    unsigned slot;
+    PageBox box;
+    uint32_t slot;  // the object's place in objects_, entries_ and stamps_
   };
   struct Grid {
-    int cell, columns, rows;
+    int shift, columns, rows;  // cells of 1 << shift pixels
     std::vector<std::vector<Cell>> cells;
   };
+  void Build();
+  void Flush();
   void Add(DrawObject* object);
   Entry Locate(DrawObject* object) const;
-  void Insert(DrawObject* object, const Entry& entry);
-  void Erase(DrawObject* object, const Entry& entry);
-  template <class Box>
-  static bool Cells(const Grid& grid, const Box& box, int* c1, int* r1, int* c2, int* r2);
+  void Insert(uint32_t slot);
+  void Erase(uint32_t slot);
   template <class Box, class Visit>
   static void ForCells(Grid& grid, const Box& box, Visit visit);
-  static long long CellCount(const Grid& grid, const PageBox& box);
   void CheckOrder(DisplayNode* node);
 
+  DisplayList* list_;
   DisplayIndex** holder_ = nullptr;
   float zoom_;
+  bool built_ = false;
   bool ordered_ = true;
   unsigned stamp_ = 0;
-  std::unordered_map<DrawObject*, Entry> entries_;
+  std::vector<DrawObject*> pending_;  // linked since the last search or refresh
+  size_t next_ = 0;                   // pending_ before it are indexed
+  std::unordered_map<DrawObject*, uint32_t> slots_;
   std::vector<Grid> grids_;  // finest first
   std::vector<Cell> unbounded_;
-  // The last search that took each slot's object; slots of objects gone
-  // are used again.
+  // By slot: the object, where it is indexed, and the last search that took
+  // it. Slots of objects gone are used again.
+  std::vector<DrawObject*> objects_;
+  std::vector<Entry> entries_;
   std::vector<unsigned> stamps_;
-  std::vector<unsigned> freeSlots_;
+  std::vector<uint32_t> freeSlots_;
 };

@@ -1,6 +1,7 @@
 #include "document/ListIndex.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "document/TavoList.h"
 #include "objects/TavoObject.h"
@@ -48,24 +49,23 @@ bool ListIndex::Live(const Entry& entry) const {
   return found != live_.end() && found->second == entry.seq && entry.node->element;
 }
 
-void ListIndex::Sync(const TavoList& list) {
-  if (!built_ || shape_ != list.Shape() || epoch_ != TheNumberEpoch) {
-    Rebuild(list);
-    return;
-  }
-  // Only appends since the last look-up: index the new tail.
+void ListIndex::Sync(const TavoList& list) { SyncSome(list, SIZE_MAX); }
+
+bool ListIndex::SyncSome(const TavoList& list, size_t most) {
+  if (!built_ || shape_ != list.Shape() || epoch_ != TheNumberEpoch) Restart(list);
+  // Only appends since: index the new tail (the whole list after a restart).
   ListNode* node = lastIndexed_ ? lastIndexed_->next : list.Head();
-  for (; node; node = node->next) Add(node);
+  for (; node && most > 0; node = node->next, --most) Add(node);
+  return node == nullptr;
 }
 
-void ListIndex::Rebuild(const TavoList& list) {
+void ListIndex::Restart(const TavoList& list) {
   buckets_.clear();
   live_.clear();
   lastIndexed_ = nullptr;
   built_ = true;
   shape_ = list.Shape();
   epoch_ = TheNumberEpoch;
-  for (ListNode* node = list.Head(); node; node = node->next) Add(node);
 }
 
 void ListIndex::Add(ListNode* node) {

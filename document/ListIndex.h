@@ -3,6 +3,7 @@
 // exactly as a walk from the head would: the first node, in list order,
 // whose element answers for the number.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,9 @@ class ListIndex {
   // Every live node filed under n, in list order, appended to out; the
   // caller checks what each element answers.
   void Nodes(const TavoList& list, int n, std::vector<Filed>& out);
+  // Indexes up to `most` of the nodes not indexed yet; true when none is
+  // left. Look-ups index the rest themselves: this lets idle time do it.
+  bool SyncSome(const TavoList& list, size_t most);
   // The list calls this before it releases a node.
   void Forget(ListNode* node);
 
@@ -43,7 +47,7 @@ class ListIndex {
   };
 
   void Sync(const TavoList& list);
-  void Rebuild(const TavoList& list);
+  void Restart(const TavoList& list);  // nothing indexed
   void Add(ListNode* node);
   bool Live(const Entry& entry) const;
 

@@ -425,11 +425,11 @@ KRT::Step KRT::CompleteData(int slot, Indication& ind) {
   PartialIndication& p = group[slot].partial;
   if (!p.dropping) {
     const Command& c = p.command;
-    std::memcpy(recv_buf, p.data, static_cast<size_t>(c.size));
+    if (!lent) std::memcpy(recv_buf, p.data, static_cast<size_t>(c.size));
     ind.ServiceType = c.opcode == KRT_DATA ? IND_DATA : c.opcode == KRT_IND_11 ? 8 : 9;
     ind.Id = c.id;
     ind.senderIPAddr = c.senderIPAddr;
-    ind.Addr = recv_buf;
+    ind.Addr = lent ? p.data : recv_buf;
     ind.Len = c.size;
   }
   ResetPartial(slot);

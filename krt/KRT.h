@@ -12,7 +12,7 @@ struct Indication {
   int ServiceType;        // 5 = nothing usable, 3 = a data unit of the group
   uint32_t Id;
   uint32_t senderIPAddr;
-  const char* Addr;       // into recv_buf, valid until the next indication
+  const char* Addr;       // into recv_buf (see lent), valid until the next indication
   int Len;
 };
 
@@ -90,6 +90,10 @@ class KRT {
   void Abandon(int sock);
 
   char recv_buf[kKrtMaxData];
+  // Set while the caller still reads the last data unit in recv_buf: a data
+  // indication completed meanwhile (a nested main loop) is left in its
+  // connection's buffer instead, valid until that connection is read again.
+  bool lent = false;
   int ErrNo;
   int32_t loggedOn[kKrtSlots];
   KRTGroup group[kKrtSlots];

@@ -17,6 +17,7 @@ void SetDrawTarget(Display* display, Window window) {
 }
 
 void CreateGCs() {
+  ForgetDrawState();
   if (DrawWindow && !DrawWindowGC)
     DrawWindowGC = XCreateGC(DrawDisplay, DrawWindow, 0, nullptr);
   if (DrawPixmap && !DrawPixmapGC)
@@ -25,12 +26,48 @@ void CreateGCs() {
 
 GC WindowGC() { return DrawWindowGC; }
 
+namespace {
+
+// What the setters last gave each GC, so that drawing many objects of one
+// colour or line asks nothing of Xlib for the objects after the first.
+struct Held {
+  GC gc = nullptr;  // null: nothing known
+  bool colourKnown = false, lineKnown = false;
+  unsigned long foreground = 0;
+  int width = 0, cap = 0, join = 0, dashes = 0;  // dashes: 0 solid, else the style
+};
+Held heldWindow, heldPixmap;
+
+Held& HeldFor(GC gc, Held& held) {
+  if (held.gc != gc) held = Held{gc};
+  return held;
+}
+
+}  // namespace
+
+void ForgetDrawState() {
+  heldWindow = Held{};
+  heldPixmap = Held{};
+}
+
 void SetDrawColour(unsigned long pixel) {
-  if (DrawWindow) XSetForeground(DrawDisplay, DrawWindowGC, pixel);
+  if (DrawWindow) {
+    Held& held = HeldFor(DrawWindowGC, heldWindow);
+    if (!held.colourKnown || held.foreground != pixel) {
+      XSetForeground(DrawDisplay, DrawWindowGC, pixel);
+      held.colourKnown = true;
+      held.foreground = pixel;
+    }
+  }
   if (DrawPixmap) {
-    XGCValues values;
-    values.foreground = pixel;
-    XChangeGC(DrawDisplay, DrawPixmapGC, GCForeground, &values);
+    Held& held = HeldFor(DrawPixmapGC, heldPixmap);
+    if (!held.colourKnown || held.foreground != pixel) {
+      XGCValues values;
+      values.foreground = pixel;
+      XChangeGC(DrawDisplay, DrawPixmapGC, GCForeground, &values);
+      held.colourKnown = true;
+      held.foreground = pixel;
+    }
   }
 }
 
@@ -41,18 +78,28 @@ void SetLineAttr(long long width, int butt, int linestyle) {
   if (linestyle > 0) butt = 1;
   int cap = butt ? CapButt : CapRound;
   int join = butt ? JoinMiter : JoinRound;
-  GC gcs[2] = {DrawWindow ? DrawWindowGC : nullptr, DrawPixmap ? DrawPixmapGC : nullptr};
-  for (GC gc : gcs)
-    if (gc) XSetLineAttributes(DrawDisplay, gc, xwidth, LineSolid, cap, join);
-  if (!dashed) return;
-  const DashPattern& dash = DashPatterns[linestyle - 1];
-  for (GC gc : gcs) {
-    if (!gc) continue;
-    XGCValues values;
-    values.line_style = LineOnOffDash;
-    XChangeGC(DrawDisplay, gc, GCLineStyle, &values);
-    XSetDashes(DrawDisplay, gc, kScreenDashOffset, dash.dashes, dash.length);
-  }
+  const int dashes = dashed ? linestyle : 0;
+  auto set = [&](GC gc, Held& cached) {
+    Held& held = HeldFor(gc, cached);
+    if (held.lineKnown && held.width == xwidth && held.cap == cap && held.join == join &&
+        held.dashes == dashes)
+      return;
+    XSetLineAttributes(DrawDisplay, gc, xwidth, LineSolid, cap, join);
+    if (dashed) {
+      const DashPattern& dash = DashPatterns[linestyle - 1];
+      XGCValues values;
+      values.line_style = LineOnOffDash;
+      XChangeGC(DrawDisplay, gc, GCLineStyle, &values);
+      XSetDashes(DrawDisplay, gc, kScreenDashOffset, dash.dashes, dash.length);
+    }
+    held.lineKnown = true;
+    held.width = xwidth;
+    held.cap = cap;
+    held.join = join;
+    held.dashes = dashes;
+  };
+  if (DrawWindow && DrawWindowGC) set(DrawWindowGC, heldWindow);
+  if (DrawPixmap && DrawPixmapGC) set(DrawPixmapGC, heldPixmap);
 }
 
 void SetDrawFont(Font font) {
@@ -77,6 +124,7 @@ void FillPaletteRect(int x1, int y1, int x2, int y2, int index) {
     if (w > 0 && h > 0) XClearArea(DrawDisplay, DrawWindow, x1, y1, w, h, False);
   }
   if (DrawPixmap) {
+    ForgetDrawState();
     XGCValues values;
     values.function = GXcopy;
     values.foreground = pixel;

@@ -27,6 +27,9 @@ constexpr int kScreenDashOffset = 5;
 void SetDrawTarget(Display* display, Window window);
 void CreateGCs();
 GC WindowGC();
+// The setters skip what the GC already holds from them: code that changes
+// either GC's foreground or line attributes by itself must call this.
+void ForgetDrawState();
 void SetDrawColour(unsigned long pixel);
 // The width is held to X's range (XExtent) here, for every caller; 0 draws
 // thin lines.

@@ -12,6 +12,7 @@ constexpr int kHandleSize = 8;
 }  // namespace
 
 void FillHandles(const HandleCentre* centres, int count, bool set_line_width) {
+  ForgetDrawState();
   ForEachTarget([&](Drawable target, GC gc) {
     XGCValues values;
     values.function = GXcopy;

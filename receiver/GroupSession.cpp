@@ -12,10 +12,13 @@
 #include <cstring>
 #include <memory>
 
+#include "document/TavoPageList.h"
 #include "krt/KRT.h"
 #include "receiver/DaemonControl.h"
 #include "receiver/Dispatch.h"
 #include "receiver/Globals.h"
+#include "receiver/ObjectLookup.h"
+#include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
 
 namespace {
@@ -156,8 +159,19 @@ void GroupSession::WatchPartialIndication() {
 }
 
 void HandleDaemonData() {
-  if (TheGroupSession->ReadIndication())
+  if (!TheGroupSession->ReadIndication()) return;
+  // A unit read by a main loop nested in another unit's dispatch (a
+  // dialog) is copied: the next read of its connection would overwrite it.
+  if (TheKRT.lent) {
     HandOn(TheGroupSession->lastData, TheGroupSession->lastLength, DispatchMessage);
+    return;
+  }
+  // Otherwise dispatched where the transport put it, which no read touches
+  // until the dispatch is over.
+  TheKRT.lent = true;
+  DispatchMessage(reinterpret_cast<const unsigned char*>(TheGroupSession->lastData),
+                  static_cast<size_t>(TheGroupSession->lastLength));
+  TheKRT.lent = false;
 }
 
 namespace {
@@ -177,6 +191,29 @@ double Seconds() {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Objects drawn at once are indexed for later repaints and look-ups once
+// units have stopped coming for a while, a piece per timer call, so that the index
+// takes nothing from a stream and the first change after it finds the
+// work done.
+constexpr unsigned long kQuietMs = 100;
+constexpr size_t kIndexedPerCall = 4096;
+double lastDrain = 0;
+
+void IndexWhenQuiet(XtPointer, XtIntervalId*) {
+  GroupSession* session = TheGroupSession;
+  session->indexTimer = 0;
+  const double quietMs = (Seconds() - lastDrain) * 1000;
+  unsigned long wait;
+  if (quietMs < kQuietMs)
+    wait = kQuietMs - static_cast<unsigned long>(quietMs);
+  else if (!IndexShownPage(kIndexedPerCall) ||
+           !IndexNumbersOf(TheDocument ? TheDocument->CurrentPage() : nullptr, kIndexedPerCall))
+    wait = 1;
+  else
+    return;
+  session->indexTimer = XtAppAddTimeOut(session->appContext, wait, IndexWhenQuiet, nullptr);
 }
 
 }  // namespace
@@ -199,6 +236,10 @@ void DrainDaemon() {
   }
   EndDrawingBatch();
   TheGroupSession->WatchPartialIndication();
+  lastDrain = Seconds();
+  if (TheGroupSession->appContext && !TheGroupSession->indexTimer)
+    TheGroupSession->indexTimer =
+        XtAppAddTimeOut(TheGroupSession->appContext, kQuietMs, IndexWhenQuiet, nullptr);
 }
 
 void DaemonInputCB(XtPointer, int*, XtInputId*) { DrainDaemon(); }

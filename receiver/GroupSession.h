@@ -55,6 +55,7 @@ class GroupSession {
   XtAppContext appContext = nullptr;
   XtInputId daemonInput = 0;
   XtIntervalId partialTimer = 0;
+  XtIntervalId indexTimer = 0;  // indexes the page shown once units stop coming
 };
 
 // Reads one indication and hands its data unit to the dispatcher.

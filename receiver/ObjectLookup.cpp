@@ -97,6 +97,11 @@ DrawObject* FindObject(TavoPage* page, int n) {
   return nullptr;
 }
 
+bool IndexNumbersOf(TavoPage* page, size_t most) {
+  TavoDrawList* layer = page ? page->CurrentLayer() : nullptr;
+  return !layer || layer->NumberIndex(ObjectKeys, ObjectMatch).SyncSome(*layer, most);
+}
+
 bool NodesNumbered(TavoDrawList* layer, int first, int last, std::vector<ListNode*>& out) {
   if (!layer) return false;
   if (last < first) return true;

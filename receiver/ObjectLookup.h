@@ -1,6 +1,7 @@
 // Pages and objects named by number in data units. Numbers need not be
 // unique: each search gives the first match in its order.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 class DrawObject;
@@ -16,6 +17,9 @@ TavoPage* FindOrCreatePage(TavoPageList* doc, int n);
 // layer of each overlay page (active or not); a text answers for any of its
 // items, a group member for itself. Null when there is none.
 DrawObject* FindObject(TavoPage* page, int n);
+// Indexes up to `most` numbers of the page's current layer that FindObject
+// has not indexed yet; true when none is left.
+bool IndexNumbersOf(TavoPage* page, size_t most);
 // The layer's nodes whose object is numbered first to last, in list order,
 // appended to out through the layer's index; false, and nothing appended,
 // when the range has more numbers than the layer has nodes (a walk is as

@@ -128,6 +128,10 @@ void ForgetExtents(TavoPage* page) {
   if (page && IndexOf(page)) page->displayList->watcher.reset();
 }
 
+bool IndexShownPage(size_t most) {
+  return !TheShown.index || TheShown.index->IndexSome(most);
+}
+
 void RedrawChanged(TavoPage* page) {
   if (!PartialRedraws || !SameAsShown(page) || TheShown.unknown) {
     RedrawPage(page);

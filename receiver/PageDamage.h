@@ -4,6 +4,7 @@
 // asks for the redraw; where the area is large or not known, or the pixmap
 // shows another page, zoom or background, the whole page is redrawn.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ void NoteUnknown(TavoPage* page);
 // page): what its index knows goes, and is found anew at its next whole
 // redraw.
 void ForgetExtents(TavoPage* page);
+
+// Indexes up to `most` objects of the shown page that its index has not
+// taken yet; true when none is left (or no page is shown).
+bool IndexShownPage(size_t most);
 
 // The redraw of a page after a change: the area changed since the pixmap
 // last showed it, or the whole page.

@@ -116,6 +116,7 @@ void EndDrawingBatch() {
 
 void ClearPixmap(Display* display, Drawable drawable, int width, int height,
                  unsigned long pixel) {
+  ForgetDrawState();
   XGCValues values;
   values.function = GXcopy;
   values.foreground = pixel;

@@ -140,3 +140,52 @@ TEST_F(DisplayIndexTest, HearsObjectsThatCollectedInsertsPlace) {
 }
 
 }  // namespace
+
+// Each size stands in the grid whose cells are as large as it is, in at most
+// four of them: found from every corner of its extent, wherever it lies
+// across cell edges, and not from a pixel beyond.
+TEST_F(DisplayIndexTest, EverySizeIsFoundFromEachCornerAndNotBeyond) {
+  const struct {
+    int x, y, w, h;
+  } cases[] = {
+      {0, 0, 1, 1},        {15, 15, 2, 2},       {31, 47, 4, 100},  {60, 60, 70, 5},
+      {127, 255, 130, 3},  {500, 10, 600, 600},  {0, 0, 1280, 1024}, {1270, 1014, 10, 10},
+      {1000, 500, 2000, 3}, {-40, -40, 100, 100},
+  };
+  for (const auto& c : cases) {
+    DisplayList list;
+    TestBox* box = Box(1, c.x, c.y, c.w, c.h);
+    list.Insert(box);
+    DisplayIndex index(&list, 1.0f);
+    const PixelBox e = ExtentOf(box, 1.0f).box.Within({0, 0, 1280, 1024});
+    const std::string at = std::to_string(c.x) + "," + std::to_string(c.y) + " " +
+                           std::to_string(c.w) + "x" + std::to_string(c.h);
+    for (PixelBox corner : {PixelBox{e.x1, e.y1, e.x1 + 1, e.y1 + 1},
+                            PixelBox{e.x2 - 1, e.y1, e.x2, e.y1 + 1},
+                            PixelBox{e.x1, e.y2 - 1, e.x1 + 1, e.y2},
+                            PixelBox{e.x2 - 1, e.y2 - 1, e.x2, e.y2}})
+      EXPECT_EQ(Found(index, {corner}), "1") << at;
+    if (e.x1 > 0) EXPECT_EQ(Found(index, {{e.x1 - 1, e.y1, e.x1, e.y2}}), "") << at;
+    if (e.y2 < 1024) EXPECT_EQ(Found(index, {{e.x1, e.y2, e.x2, e.y2 + 1}}), "") << at;
+  }
+}
+
+// Nothing is indexed until a search or idle time asks; what changed before
+// that is found where it then is, and a build done in pieces finds the same.
+TEST_F(DisplayIndexTest, IndexesOnlyWhenAskedAndInPieces) {
+  DisplayList list;
+  list.watcher = std::make_unique<DisplayIndex>(&list, 1.0f);
+  DisplayIndex& index = *static_cast<DisplayIndex*>(list.watcher.get());
+  for (int i = 0; i < 10; ++i) list.Insert(Box(i + 1, 100 * i, 100, 10, 10));
+  boxes[2]->Move(0, 500);  // told to no one
+  EXPECT_EQ(Found(index, {{200, 600, 210, 610}}), "3");
+  EXPECT_EQ(Found(index, {{200, 100, 210, 110}}), "");
+
+  for (int i = 10; i < 15; ++i) list.Insert(Box(i + 1, 100 * (i - 10), 300, 10, 10));
+  int calls = 1;
+  while (!index.IndexSome(2)) ++calls;
+  EXPECT_EQ(calls, 3);
+  list.Remove(boxes[12].release());
+  EXPECT_EQ(Found(index, {{0, 300, 500, 310}}), "11 12 14 15");
+  EXPECT_TRUE(index.IndexSome(1));
+}

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "document/ListIndex.h"
 #include "document/TavoList.h"
 
 namespace {
@@ -288,3 +289,31 @@ TEST(TavoList, RandomChangesAgreeWithAVector) {
 }
 
 }  // namespace
+
+// The index of numbers built a piece at a time answers as a walk does: the
+// first node in list order, new tails, removals and a changed shape
+// included.
+namespace {
+void CharKeys(void* e, std::vector<int>& out) { out.push_back(*static_cast<char*>(e)); }
+void* CharMatch(void* e, int n) { return *static_cast<char*>(e) == n ? e : nullptr; }
+}  // namespace
+
+TEST(ListIndex, BuiltInPiecesAnswersAsAWalk) {
+  PlainList list;
+  Fill(&list, "abcdefgh");
+  ListIndex& index = list.NumberIndex(CharKeys, CharMatch);
+  EXPECT_FALSE(index.SyncSome(list, 3));
+  EXPECT_FALSE(index.SyncSome(list, 3));
+  EXPECT_TRUE(index.SyncSome(list, 3));
+  for (char c : std::string("abcdefgh")) EXPECT_EQ(index.Find(list, c), E(c)) << c;
+  Fill(&list, "c");  // a repeat: the first still answers
+  EXPECT_TRUE(index.SyncSome(list, 1));
+  EXPECT_EQ(index.Find(list, 'c'), E('c'));
+  list.Delete(0);
+  EXPECT_EQ(index.Find(list, 'a'), nullptr);
+  EXPECT_TRUE(index.SyncSome(list, 1));
+  list.Prepend(E('a'));  // a new shape starts the index again
+  EXPECT_FALSE(index.SyncSome(list, 4));
+  EXPECT_EQ(index.Find(list, 'a'), E('a'));
+  EXPECT_TRUE(index.SyncSome(list, 1));
+}

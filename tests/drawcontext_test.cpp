@@ -8,6 +8,8 @@
 #include "base/Palette.h"
 #include "objects/DrawContext.h"
 #include "objects/PostScriptDash.h"
+#include "objects/Handles.h"
+#include "receiver/PageDisplay.h"
 #include "receiver/PaletteAllocation.h"
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/Pixels.h"
@@ -106,6 +108,40 @@ TEST_F(DrawContextTest, LineAttributes) {
       EXPECT_EQ(v.join_style, c.join) << c.style;
     }
   }
+}
+
+// The setters skip what a GC already holds from them; whatever else changes
+// a GC's colour or line width behind them, the next set still reaches it.
+TEST_F(DrawContextTest, SettersSkipOnlyWhatTheGCsStillHold) {
+  const struct {
+    const char* what;
+    void (*change)(Display*, Pixmap);
+  } changes[] = {
+      {"palette fill", [](Display*, Pixmap) { FillPaletteRect(0, 0, 5, 5, 3); }},
+      {"handles", [](Display*, Pixmap) {
+         const HandleCentre c{50, 50};
+         FillHandles(&c, 1, true);
+       }},
+      {"pixmap clear", [](Display* d, Pixmap p) { ClearPixmap(d, p, 200, 200, PixelTable[6]); }},
+      {"new GCs", [](Display*, Pixmap) {
+         DrawWindowGC = DrawPixmapGC = nullptr;
+         CreateGCs();
+       }},
+  };
+  for (const auto& c : changes) {
+    SetDrawColour(PixelTable[2]);
+    SetLineAttr(5, 0, 0);
+    c.change(display, pixmap);
+    SetDrawColour(PixelTable[2]);
+    SetLineAttr(5, 0, 0);
+    for (GC gc : {DrawWindowGC, DrawPixmapGC}) {
+      EXPECT_EQ(Values(gc, GCForeground).foreground, PixelTable[2]) << c.what;
+      EXPECT_EQ(Values(gc, GCLineWidth).line_width, 5) << c.what;
+    }
+  }
+  // A dash style of the same width is a change.
+  SetLineAttr(5, 0, 2);
+  EXPECT_EQ(Values(DrawPixmapGC, GCLineStyle).line_style, LineOnOffDash);
 }
 
 TEST_F(DrawContextTest, DashesDrawOnOffFromOffsetFive) {

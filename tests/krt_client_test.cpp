@@ -335,6 +335,28 @@ TEST(KrtServiceInd, DataIndicationsLandInTheReceiveBuffer) {
   EXPECT_EQ(std::string(s.krt.recv_buf, 4), std::string("xyz") + '\x04');
 }
 
+// While the caller still reads the unit in the receive buffer (a main loop
+// nested in its dispatch), the next unit is read without touching it.
+TEST(KrtServiceInd, AUnitReadWhileTheBufferIsLentLeavesTheLentOneAlone) {
+  Session s(6162);
+  ASSERT_TRUE(s.Connect());
+  Put(s.peer, CommandBytes(KRT_DATA, 1, 4) + "abcd");
+  Put(s.peer, CommandBytes(KRT_DATA, 2, 4) + "wxyz");
+  Put(s.peer, CommandBytes(KRT_DATA, 3, 4) + "1234");
+  Indication outer = s.krt.ServiceInd(s.sock);
+  ASSERT_EQ(outer.Len, 4);
+  s.krt.lent = true;
+  Indication nested = s.krt.ServiceInd(s.sock);
+  EXPECT_EQ(nested.ServiceType, IND_DATA);
+  ASSERT_EQ(nested.Len, 4);
+  EXPECT_EQ(std::string(nested.Addr, 4), "wxyz");
+  EXPECT_EQ(std::string(outer.Addr, 4), "abcd");
+  s.krt.lent = false;
+  Indication after = s.krt.ServiceInd(s.sock);
+  EXPECT_EQ(after.Addr, s.krt.recv_buf);
+  EXPECT_EQ(std::string(after.Addr, 4), "1234");
+}
+
 TEST(KrtServiceInd, OtherIndicationsGiveTheirTypes) {
   Session s(6165);
   ASSERT_TRUE(s.Connect());
