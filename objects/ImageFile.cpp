@@ -154,6 +154,9 @@ Image* ReadImageFile(const char* path) {
     ClearMagickException(exception);
     Warn(path, reason.c_str(), "past what images may take");
   }
+  // The clock is this read's: later work on the image must not ask it.
+  for (Image* frame = image; frame; frame = GetNextImageInList(frame))
+    SetImageProgressMonitor(frame, nullptr, nullptr);
   if (clock.over) {
     // What the coder made of the rows it had is not shown; the one line
     // says why, instead of what the coder reported of its cut-off rows.
