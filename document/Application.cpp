@@ -20,6 +20,7 @@ namespace {
   setpgid(0, 0);
   signal(SIGINT, SIG_DFL);
   signal(SIGCHLD, SIG_DFL);  // the parent's reaper has nothing to do here
+  signal(SIGPIPE, SIG_DFL);  // the receiver ignores it, and exec would keep that
   sigset_t mask;
   sigemptyset(&mask);
   sigaddset(&mask, SIGINT);

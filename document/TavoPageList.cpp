@@ -70,8 +70,13 @@ void TavoPageList::ReadFrom(TagNode* element, const char* directory) {
     ++pagesRead;
   }
   if (TheReadProgress) TheReadProgress->Hide();
-  // The constructor's default page gives way to the pages read.
-  if (pagesRead > 0) delete static_cast<TavoPage*>(Delete(0));
+  // The constructor's default page gives way to the pages read, and its
+  // empty layer with it.
+  if (pagesRead > 0) {
+    TavoPage* first = static_cast<TavoPage*>(Delete(0));
+    while (first->Head()) delete static_cast<TavoDrawList*>(first->Delete(0));
+    delete first;
+  }
 }
 
 void TavoPageList::Load(const char* fileName) {

@@ -3,12 +3,10 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -257,11 +255,15 @@ int KRT::Close(int sock) {
     std::fprintf(stderr, "KRT::Close() : could not write to krt\n");
     return 0;
   }
+  if (!FinishPartial(slot)) {
+    if (group[slot].lost)
+      std::perror("KRT::Close() : could not read krt socket");
+    else
+      std::fprintf(stderr, "KRT::Close() : an indication is incomplete: no confirmation is read\n");
+    return 0;
+  }
   Command confirmation;
-  const long long deadline = NowMs() + kCloseWaitMs;
-  if (!FinishPartial(slot, deadline) ||
-      !ReadFully(slot, &confirmation, sizeof confirmation,
-                 static_cast<int>(std::max(0LL, deadline - NowMs())))) {
+  if (!ReadFully(slot, &confirmation, sizeof confirmation, kCloseWaitMs)) {
     std::perror("KRT::Close() : could not read krt socket");
     return 0;
   }
@@ -272,16 +274,11 @@ int KRT::Close(int sock) {
   return 1;
 }
 
-bool KRT::FinishPartial(int slot, long long deadline_ms) {
+bool KRT::FinishPartial(int slot) {
   KRTGroup& g = group[slot];
-  while (!g.lost && g.partial.startedMs >= 0) {
-    long long left = deadline_ms - NowMs();
-    if (left <= 0) {
-      errno = ETIMEDOUT;
-      return false;
-    }
-    pollfd p{g.sock, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
+  // What has come of its rest is taken; the rest that has not come is not
+  // waited for, since a daemon that stopped may never send it.
+  if (!g.lost && g.partial.startedMs >= 0) {
     Indication dropped{IND_NOTHING, 0, 0, nullptr, 0};
     ReadIndication(slot, dropped);
   }
@@ -289,7 +286,7 @@ bool KRT::FinishPartial(int slot, long long deadline_ms) {
     errno = ECONNRESET;
     return false;
   }
-  return true;
+  return g.partial.startedMs < 0;
 }
 
 void KRT::Release(int slot) {

@@ -22,9 +22,11 @@ enum IndicationType {
 };
 
 constexpr int kKrtSlots = 6;
-// Bounded waits for the daemon's greeting and close confirmation.
+// Bounded waits for the daemon's greeting and close confirmation. A daemon
+// on the same host confirms at once; Quit must not hang on one that does
+// not.
 constexpr int kGreetingWaitMs = 10000;
-constexpr int kCloseWaitMs = 5000;
+constexpr int kCloseWaitMs = 400;
 // A daemon on the same host writes an indication in one go: one that is
 // still incomplete this long after its first byte came has stopped, and the
 // stream is lost. Counted from the first byte, not from the last, so that a
@@ -118,8 +120,9 @@ class KRT {
   // Nothing more is read from the slot; the daemon's end is shut down.
   Step LoseStream(int slot);
   void ResetPartial(int slot);
-  // The rest of a pending indication, dropped, before the deadline.
-  bool FinishPartial(int slot, long long deadline_ms);
+  // The rest of a pending indication, dropped, as far as it is there now:
+  // false when it is not whole (or the stream is lost).
+  bool FinishPartial(int slot);
   // Reads exactly n bytes of a slot's stream; a short read is a failure.
   bool ReadFully(int slot, void* buffer, int n, int timeout_ms);
   void Release(int slot);

@@ -60,4 +60,10 @@ extern ImageList ImageCache;
 extern unsigned char UsePixmaps;
 
 // The decoded image of the file, or null (ImageMagick's warning printed).
+// A picture whose pixels would take the memory left to images, or whose
+// reading takes longer than ImageReadSeconds, is refused with one line.
 Image* ReadImageFile(const char* path);
+extern double ImageReadSeconds;
+// Shuts ImageMagick down, removing whatever it keeps in the temporary
+// directory; the decoded images are not to be used afterwards. At exit.
+void EndImageReading();

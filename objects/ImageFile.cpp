@@ -9,12 +9,14 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <magick/MagickCore.h>
 
+#include "base/MonotonicClock.h"
 #include "base/ReadFull.h"
 #include "objects/ImageCache.h"
 
@@ -26,8 +28,14 @@ constexpr size_t kMaxImageFileBytes = 64u << 20;
 const char* const kRefusedFormats[] = {"MSL", "MVG", "SVG", "MSVG", "RSVG", "TXT", "TEXT",
                                        "EPHEMERAL", "HTML", "URL", "INLINE"};
 
+// The decoded pixels of every image held, together (the cache keeps them
+// all). Past that a picture is refused: nothing goes to a pixel cache file
+// on disk, which would fill the temporary directory and outlive us.
+constexpr MagickSizeType kPixelMemory = 256u << 20;
+
+bool started = false;
+
 void StartMagick() {
-  static bool started = false;
   if (started) return;
   started = true;
   MagickCoreGenesis(nullptr, MagickFalse);
@@ -36,6 +44,24 @@ void StartMagick() {
   SetMagickResourceLimit(WidthResource, 16384);
   SetMagickResourceLimit(HeightResource, 16384);
   SetMagickResourceLimit(AreaResource, 128u << 20);
+  SetMagickResourceLimit(MemoryResource, kPixelMemory);
+  SetMagickResourceLimit(MapResource, kPixelMemory);
+  SetMagickResourceLimit(DiskResource, 0);
+  // ImageMagick's own time limit counts from its first image and then ends
+  // the process; a read's time is bounded by ReadClock instead.
+}
+
+// The deadline of one read, checked between rows as the coder reports them.
+struct ReadClock {
+  double deadline;
+  bool over = false;
+};
+
+MagickBooleanType WithinReadTime(const char*, const MagickOffsetType, const MagickSizeType,
+                                 void* data) {
+  ReadClock* clock = static_cast<ReadClock*>(data);
+  if (!clock->over && MonotonicSeconds() > clock->deadline) clock->over = true;
+  return clock->over ? MagickFalse : MagickTrue;
 }
 
 void Warn(const char* path, const char* reason, const char* detail) {
@@ -91,6 +117,8 @@ bool RefusedFormat(const char* magick) {
 
 }  // namespace
 
+double ImageReadSeconds = 2.0;
+
 Image* ReadImageFile(const char* path) {
   if (!path) return nullptr;
   StartMagick();
@@ -103,6 +131,9 @@ Image* ReadImageFile(const char* path) {
   // Only the first frame is ever shown: the others are not decoded.
   info->scene = 0;
   info->number_scenes = 1;
+  ReadClock clock;
+  clock.deadline = MonotonicSeconds() + ImageReadSeconds;
+  SetImageInfoProgressMonitor(info, WithinReadTime, &clock);
   ExceptionInfo* exception = AcquireExceptionInfo();
   SetImageInfoBlob(info, data.data(), data.size());
   SetImageInfo(info, 0, exception);
@@ -115,8 +146,34 @@ Image* ReadImageFile(const char* path) {
     // Renderings and PostScript read red, green and blue.
     if (image && image->colorspace == CMYKColorspace) TransformImageColorspace(image, sRGBColorspace);
   }
+  if (!image && (exception->severity == CacheError || exception->severity == ResourceLimitError)) {
+    // Refused for its size: the one line names the file, not the name the
+    // coder was given.
+    std::string reason = exception->reason ? exception->reason : "too large";
+    reason = reason.substr(0, reason.find(" `"));
+    ClearMagickException(exception);
+    Warn(path, reason.c_str(), "past what images may take");
+  }
+  // The clock is this read's: later work on the image must not ask it.
+  for (Image* frame = image; frame; frame = GetNextImageInList(frame))
+    SetImageProgressMonitor(frame, nullptr, nullptr);
+  if (clock.over) {
+    // What the coder made of the rows it had is not shown; the one line
+    // says why, instead of what the coder reported of its cut-off rows.
+    if (image) image = DestroyImageList(image);
+    ClearMagickException(exception);
+    char detail[64];
+    std::snprintf(detail, sizeof detail, "read for more than %g s", ImageReadSeconds);
+    Warn(path, "TimeLimitExceeded", detail);
+  }
   CatchException(exception);
   DestroyExceptionInfo(exception);
   DestroyImageInfo(info);
   return image;
+}
+
+void EndImageReading() {
+  if (!started) return;
+  started = false;
+  MagickCoreTerminus();
 }

@@ -13,6 +13,7 @@
 
 #include "base/Palette.h"
 #include "objects/DrawContext.h"
+#include "objects/ImageCache.h"
 #include "receiver/Globals.h"
 #include "receiver/GroupSession.h"
 #include "receiver/PaletteAllocation.h"
@@ -110,6 +111,8 @@ void AppShell::MainLoop() {
 
 void QuitCB(Widget, XtPointer, XtPointer) {
   if (TheGroupSession) TheGroupSession->Close();
+  // Nothing of ImageMagick's may stay behind in the temporary directory.
+  EndImageReading();
   std::exit(0);
 }
 

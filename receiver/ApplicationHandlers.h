@@ -3,5 +3,6 @@
 
 // Starts "./name" as application number n; the same number may run twice.
 void StartApplication(const char* name, int number);
-// Stops the first application with the number and forgets it.
+// Stops the first application with the number and forgets it; its record
+// goes once its program has been reaped.
 void RemoveApplication(int number);

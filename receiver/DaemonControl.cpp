@@ -90,6 +90,7 @@ pid_t StartKRT(int* port) {
     if (pid < 0) return kNoDaemon;
     if (pid == 0) {
       signal(SIGINT, SIG_DFL);
+      signal(SIGPIPE, SIG_DFL);  // an ignored signal would stay ignored across exec
       sigset_t none;
       sigemptyset(&none);
       sigprocmask(SIG_SETMASK, &none, nullptr);

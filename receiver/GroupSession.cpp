@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <memory>
 
 #include "document/TavoPageList.h"
+#include "base/MonotonicClock.h"
 #include "krt/KRT.h"
 #include "receiver/DaemonControl.h"
 #include "receiver/Dispatch.h"
@@ -182,15 +182,23 @@ constexpr int kUnitsPerWakeUp = 256;
 constexpr double kWakeUpSeconds = 0.02;
 constexpr int kDatagramsPerWakeUp = 256;
 
+// X events served at most between two batches.
+constexpr int kWindowEventsPerBatch = 64;
+
 bool ReadableNow(int fd) {
   pollfd p{fd, POLLIN, 0};
   return poll(&p, 1, 0) > 0;
 }
 
-double Seconds() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+// The main loop serves one X event between two batches of input, and a
+// click takes several: under a flood it would wait for as many batches.
+// After a batch that stopped at its bound, the window's events that have
+// come meanwhile are served before the next one.
+void ServeWindowEvents() {
+  XtAppContext app = TheGroupSession->appContext;
+  if (!app) return;
+  for (int i = 0; i < kWindowEventsPerBatch && (XtAppPending(app) & XtIMXEvent); ++i)
+    XtAppProcessEvent(app, XtIMXEvent);
 }
 
 // Objects drawn at once are indexed for later repaints and look-ups once
@@ -204,7 +212,7 @@ double lastDrain = 0;
 void IndexWhenQuiet(XtPointer, XtIntervalId*) {
   GroupSession* session = TheGroupSession;
   session->indexTimer = 0;
-  const double quietMs = (Seconds() - lastDrain) * 1000;
+  const double quietMs = (MonotonicSeconds() - lastDrain) * 1000;
   unsigned long wait;
   if (quietMs < kQuietMs)
     wait = kQuietMs - static_cast<unsigned long>(quietMs);
@@ -224,22 +232,29 @@ void DrainDaemon() {
   // the end of the batch. The client never waits: an incomplete indication
   // is left for a later wake-up.
   BeginDrawingBatch();
-  const double start = Seconds();
+  const double start = MonotonicSeconds();
+  bool more = true;  // the batch stops at its bound, not because all is read
   for (int handled = 0; handled < kUnitsPerWakeUp; ++handled) {
     HandleDaemonData();
     // The client has reported the lost stream; keep showing the document.
     if (TheGroupSession->DaemonGone()) {
       TheGroupSession->DropDaemon();
+      more = false;
       break;
     }
-    if (Seconds() - start > kWakeUpSeconds || !ReadableNow(TheGroupSession->daemonSocket)) break;
+    if (!ReadableNow(TheGroupSession->daemonSocket)) {
+      more = false;
+      break;
+    }
+    if (MonotonicSeconds() - start > kWakeUpSeconds) break;
   }
   EndDrawingBatch();
   TheGroupSession->WatchPartialIndication();
-  lastDrain = Seconds();
+  lastDrain = MonotonicSeconds();
   if (TheGroupSession->appContext && !TheGroupSession->indexTimer)
     TheGroupSession->indexTimer =
         XtAppAddTimeOut(TheGroupSession->appContext, kQuietMs, IndexWhenQuiet, nullptr);
+  if (more) ServeWindowEvents();
 }
 
 void DaemonInputCB(XtPointer, int*, XtInputId*) { DrainDaemon(); }
@@ -247,8 +262,9 @@ void DaemonInputCB(XtPointer, int*, XtInputId*) { DrainDaemon(); }
 void MulticastInputCB(XtPointer, int*, XtInputId*) {
   for (int i = 0; i < kDatagramsPerWakeUp; ++i) {
     int got = TheGroupSession->ReceiveDatagram();
-    if (TheGroupSession->receiveResult < 0) break;  // nothing more waiting
+    if (TheGroupSession->receiveResult < 0) return;  // nothing more waiting
     if (got && static_cast<size_t>(TheGroupSession->lastLength) >= kPointerDatagramLength)
       HandOn(TheGroupSession->datagram, TheGroupSession->lastLength, HandlePointerDatagram);
   }
+  ServeWindowEvents();
 }

@@ -1,6 +1,7 @@
 #include "receiver/Startup.h"
 
 #include <Xm/Xm.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,9 @@ void SetTitle(Widget shell, const char* address, int port) {
 }  // namespace
 
 int TavoMain(int argc, char** argv) {
+  // Standard output or error may be a pipe whose reader has gone: what
+  // cannot be written is lost, and the window goes on.
+  signal(SIGPIPE, SIG_IGN);
   CommandLine args;
   if (const int status = ReadCommandLine(argc, argv, args)) std::exit(status);
 

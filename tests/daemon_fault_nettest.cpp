@@ -92,14 +92,19 @@ TEST_F(DaemonFault, NoiseFromTheDaemonIsReportedOnceAndQuitStillWorks) {
   EXPECT_FALSE(ExchangeAfterFault()) << ReadFile(log);
 }
 
-// Quit before the stop is overdue: the rest of the indication is waited
-// for no longer than that.
+// Quit before the stop is overdue: the rest of the indication, which may
+// never come, is not waited for. The bound leaves room for a loaded
+// machine; the receiver itself takes well under half a second.
 TEST_F(DaemonFault, QuitDuringAStallEndsWithinTheBound) {
   ASSERT_NO_FATAL_FAILURE(Start("huge"));
   ASSERT_TRUE(tavo.WaitForOutput("data size 1000000000 does not fit", 5000, true))
       << tavo.Stderr();
   ExpectResponsive(400);
-  ASSERT_NO_FATAL_FAILURE(ExpectQuitWithin(kPartialIndicationMs + 3000));
+  ASSERT_NO_FATAL_FAILURE(ExpectQuitWithin(2000));
+  EXPECT_EQ(tavo.Stderr().find(kStalled), std::string::npos)
+      << "Quit waited until the indication was overdue:\n" << tavo.Stderr();
+  EXPECT_NE(tavo.Stderr().find("KRT::Close() : an indication is incomplete"), std::string::npos)
+      << tavo.Stderr();
   EXPECT_TRUE(ExchangeAfterFault()) << "the stream was not lost yet:\n" << ReadFile(log);
 }
 

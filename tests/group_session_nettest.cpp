@@ -9,16 +9,19 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "document/TavoPageList.h"
 #include "krt/KRT.h"
+#include "receiver/AppShell.h"
 #include "receiver/DaemonControl.h"
 #include "receiver/DispatchHandlers.h"
 #include "receiver/Globals.h"
 #include "receiver/GroupSession.h"
 #include "tests/harness/Child.h"
 #include "tests/harness/DaemonLog.h"
+#include "tests/harness/InProcessShell.h"
 #include "tests/harness/PrivateTmp.h"
 #include "tools/wbsend/DataUnit.h"
 #include "tools/wbsend/GroupSender.h"
@@ -152,14 +155,34 @@ bool Holds(int fd, int bytes) {
   return false;
 }
 
+// For its lifetime the session is the receiver's, with a fresh document
+// and only the filled-rectangle handler, which the test gives.
+class SessionInPlace {
+ public:
+  SessionInPlace(GroupSession* session, decltype(DispatchHandlers::CreateFilledRect) rect)
+      : handlers_(TheDispatchHandlers), document_(TheDocument), session_(TheGroupSession) {
+    TheDispatchHandlers = DispatchHandlers{};
+    TheDispatchHandlers.CreateFilledRect = rect;
+    TheDocument = new TavoPageList;
+    TheGroupSession = session;
+  }
+  ~SessionInPlace() {
+    delete TheDocument;
+    TheDocument = document_;
+    TheGroupSession = session_;
+    TheDispatchHandlers = handlers_;
+  }
+  SessionInPlace(const SessionInPlace&) = delete;
+  SessionInPlace& operator=(const SessionInPlace&) = delete;
+
+ private:
+  DispatchHandlers handlers_;
+  TavoPageList* document_;
+  GroupSession* session_;
+};
+
 TEST_F(GroupSessionTest, OneWakeUpHandlesEveryWaitingUnitInOrder) {
-  DispatchHandlers saved = TheDispatchHandlers;
-  TheDispatchHandlers = DispatchHandlers{};
-  TheDispatchHandlers.CreateFilledRect = RecordRect;
-  TavoPageList* savedDocument = TheDocument;
-  TheDocument = new TavoPageList;
-  GroupSession* savedSession = TheGroupSession;
-  TheGroupSession = session_;
+  SessionInPlace in_place(session_, RecordRect);
   Dispatched().clear();
 
   constexpr int kUnits = 40;
@@ -179,11 +202,73 @@ TEST_F(GroupSessionTest, OneWakeUpHandlesEveryWaitingUnitInOrder) {
   ASSERT_TRUE(Readable(session_->daemonSocket));
   DaemonInputCB(nullptr, nullptr, &id);
   EXPECT_EQ(Dispatched().back(), kUnits + 1);
+}
 
-  delete TheDocument;
-  TheDocument = savedDocument;
-  TheGroupSession = savedSession;
-  TheDispatchHandlers = saved;
+// A batch of input that stops at its bound leaves more waiting: the
+// window's events that came meanwhile are served before the next batch, so
+// that a flood cannot hold a click up for many batches.
+int client_messages = 0;
+void CountClientMessage(Widget, XtPointer, XEvent* event, Boolean*) {
+  if (event->type == ClientMessage) ++client_messages;
+}
+// A unit that takes a while: a few of them fill a batch's time.
+void SlowRect(TavoPageList*, int, int, int, int, int, int, int) { usleep(3000); }
+
+TEST_F(GroupSessionTest, WindowEventsAreServedBetweenBatchesOfAFlood) {
+  AppShell* app = TestAppShell();
+  ShowTestShell();
+  Widget shell = app->shell;
+  XtAddEventHandler(shell, NoEventMask, True, CountClientMessage, nullptr);
+  SessionInPlace in_place(session_, SlowRect);
+  session_->appContext = app->appContext;
+  // Room for more datagrams than one batch takes.
+  int room = 8 << 20;
+  setsockopt(session_->multicastSocket, SOL_SOCKET, SO_RCVBUFFORCE, &room, sizeof room);
+
+  struct Source {
+    const char* what;
+    std::function<void()> flood;
+    XtInputCallbackProc callback;
+  };
+  DataUnit pointer(44);
+  pointer.Header(3, 0, 42, 1).Float(36, 0.5f).Float(40, 0.25f);
+  const Source sources[] = {
+      {"telepointer datagrams",
+       [&pointer] {
+         for (int i = 0; i < 600; ++i) ASSERT_TRUE(sender_.SendPointer(pointer.bytes()));
+         ASSERT_TRUE(Holds(session_->multicastSocket, 1));
+         usleep(200000);  // all of them in
+       },
+       MulticastInputCB},
+      {"data units",
+       [] {
+         for (int i = 1; i <= 40; ++i) ASSERT_TRUE(sender_.SendUnit(FilledRectUnit(i).bytes()));
+         ASSERT_TRUE(Holds(session_->daemonSocket, 40 * (24 + 68)));
+       },
+       DaemonInputCB},
+  };
+  Display* display = XtDisplay(shell);
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.what);
+    ServePending();
+    client_messages = 0;
+    XEvent message = {};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = XtWindow(shell);
+    message.xclient.format = 32;
+    for (int i = 0; i < 5; ++i) XSendEvent(display, XtWindow(shell), False, NoEventMask, &message);
+    XSync(display, False);
+    ASSERT_NO_FATAL_FAILURE(source.flood());
+    XtInputId id = 0;
+    source.callback(nullptr, nullptr, &id);
+    EXPECT_EQ(client_messages, 5);
+    // What is left of the flood goes.
+    while (Readable(session_->multicastSocket, 0)) session_->ReceiveDatagram();
+    while (Readable(session_->daemonSocket, 100)) DaemonInputCB(nullptr, nullptr, &id);
+  }
+
+  XtRemoveEventHandler(shell, NoEventMask, True, CountClientMessage, nullptr);
+  session_->appContext = nullptr;
 }
 
 }  // namespace

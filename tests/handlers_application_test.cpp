@@ -1,6 +1,7 @@
 // Applications started and stopped by data units.
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "document/ApplicationList.h"
 #include "tests/harness/Child.h"
 #include "tests/harness/HandlerDocument.h"
+#include "tests/harness/HeapInUse.h"
 #include "tests/harness/Units.h"
 
 namespace {
@@ -21,11 +23,11 @@ MessageRecord StartUnit(const char* name, int number) {
   return r;
 }
 
-// Waits until the receiver's reaper has seen the child end; false when it
-// still runs after two seconds.
-bool Ends(const Application* application) {
+// Waits until the process is gone, reaped rather than left a zombie;
+// false when it is still there after two seconds.
+bool Reaped(pid_t pid) {
   for (int i = 0; i < 200; ++i) {
-    if (application->child.ended) return true;
+    if (kill(pid, 0) != 0 && errno == ESRCH) return true;
     usleep(10000);
   }
   return false;
@@ -54,22 +56,53 @@ TEST_F(ApplicationUnits, SameNumberTwiceThenOneRemoval) {
   SendUnit(StartUnit("app", 3));
   ASSERT_NE(TheApplicationList, nullptr);
   ASSERT_EQ(TheApplicationList->count(), 2);
-  Application* first = TheApplicationList->at(0);
   Application* second = TheApplicationList->at(1);
-  ASSERT_GT(first->pid, 1);
-  ASSERT_GT(second->pid, 1);
+  const pid_t first_pid = TheApplicationList->at(0)->pid, second_pid = second->pid;
+  ASSERT_GT(first_pid, 1);
+  ASSERT_GT(second_pid, 1);
   SendUnit(UnitOf(36, KIND_REMOVE, 9, 2, 0));  // no such number
   EXPECT_EQ(TheApplicationList->count(), 2);
   SendUnit(UnitOf(36, KIND_REMOVE, 3, 2, 0));
   EXPECT_EQ(TheApplicationList->count(), 1);
   EXPECT_EQ(TheApplicationList->at(0), second);
-  EXPECT_TRUE(Ends(first));
-  EXPECT_EQ(kill(second->pid, 0), 0) << "the second one runs on";
+  EXPECT_TRUE(Reaped(first_pid));
+  EXPECT_EQ(kill(second_pid, 0), 0) << "the second one runs on";
   SendUnit(UnitOf(36, KIND_REMOVE, 3, 2, 0));
-  EXPECT_TRUE(Ends(second));
+  EXPECT_TRUE(Reaped(second_pid));
   EXPECT_EQ(TheApplicationList->count(), 0);
-  delete first;
-  delete second;
+}
+
+// A removed application's record goes once its program has ended (here at
+// once: the names are refused, so nothing runs).
+TEST_F(ApplicationUnits, RemovedApplicationsKeepNothing) {
+  auto start_and_remove = [](int times) {
+    for (int i = 0; i < times; ++i) {
+      SendUnit(StartUnit("../refused", 5));
+      SendUnit(UnitOf(36, KIND_REMOVE, 5, 2, 0));
+    }
+  };
+  start_and_remove(100);
+  const size_t before = HeapInUse();
+  start_and_remove(2000);
+  // A record and its names are well over 40 bytes each.
+  EXPECT_LT(HeapInUse(), before + 2000 * 40 / 2);
+}
+
+// The receiver ignores SIGPIPE; a program it starts must not inherit that.
+TEST_F(ApplicationUnits, TheProgramGetsSigpipeBackAtItsDefault) {
+  WriteFile("sigs", "#!/bin/sh\ngrep SigIgn /proc/$$/status > ignored.txt\n");
+  chmod("sigs", 0755);
+  void (*previous)(int) = signal(SIGPIPE, SIG_IGN);
+  SendUnit(StartUnit("sigs", 6));
+  pid_t pid = TheApplicationList->at(TheApplicationList->count() - 1)->pid;
+  signal(SIGPIPE, previous);
+  ASSERT_GT(pid, 1);
+  ASSERT_TRUE(Reaped(pid));  // it ends by itself
+  SendUnit(UnitOf(36, KIND_REMOVE, 6, 2, 0));
+  std::string line = ReadFile("ignored.txt");
+  ASSERT_EQ(line.compare(0, 7, "SigIgn:"), 0) << line;
+  unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+  EXPECT_EQ((mask >> (SIGPIPE - 1)) & 1, 0u) << line;
 }
 
 TEST_F(ApplicationUnits, NamesOutsideTheDirectoryStartNothing) {

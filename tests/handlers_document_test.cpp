@@ -23,6 +23,7 @@
 #include "receiver/UnitFiles.h"
 #include "tests/harness/Child.h"
 #include "tests/harness/HandlerDocument.h"
+#include "tests/harness/HeapInUse.h"
 #include "tests/harness/InProcessShell.h"
 #include "tests/harness/Units.h"
 
@@ -82,6 +83,20 @@ TEST_F(DocumentUnits, LoadNumbersPagesAndObjectsAndForgetsDeletions) {
   // A creation unit with the old number makes a new object.
   SendUnit(FilledRectUnit(0, 5, 0, 0, 10, 10, 1));
   EXPECT_EQ(LayerNumbers(0), (Numbers{0, 5}));
+}
+
+// Each document unit replaces the document whole: nothing of the one
+// before stays behind, nor of the page that the new one is made with.
+TEST_F(DocumentUnits, RepeatedDocumentUnitsKeepNothing) {
+  auto load = [](int times) {
+    for (int i = 0; i < times; ++i) SendUnit(FileUnit(KIND_DOCUMENT, "three.wb"));
+  };
+  load(50);
+  const size_t before = HeapInUse();
+  load(1000);
+  // A page or a layer alone takes well over 32 bytes.
+  EXPECT_LT(HeapInUse(), before + 1000 * 32 / 2);
+  EXPECT_EQ(PageNumbers(), (Numbers{0, 1, 2}));
 }
 
 TEST_F(DocumentUnits, NamesThatCannotOrMustNotBeReadAreIgnored) {

@@ -289,19 +289,44 @@ TEST(KrtClose, LeavesThenClosesAndReadsTheConfirmation) {
   EXPECT_EQ(s.krt.groups, 0);
 }
 
-// The rest of an indication is no confirmation: it is read and dropped first.
-TEST(KrtClose, APartialIndicationIsFinishedBeforeTheConfirmation) {
-  Session s(6145);
-  ASSERT_TRUE(s.Connect());
-  ASSERT_TRUE(s.LogOn());
-  std::string unit = CommandBytes(KRT_DATA, 1, 40) + std::string(40, 'z');
-  Put(s.peer, unit.substr(0, 30));
-  EXPECT_EQ(s.krt.ServiceInd(s.sock).ServiceType, IND_NOTHING);
-  Put(s.peer, unit.substr(30) + CommandBytes(KRT_CLOSE_CONF));
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(s.krt.Close(s.sock), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(s.krt.position(s.sock), -1);
+// A partial indication at the close: the rest of it is no confirmation.
+// When the rest is there, it is read and dropped and the confirmation read
+// after it; the rest that has not come may never come, so then the close
+// gives up at once, after the leave and close commands have gone out.
+TEST(KrtClose, APartialIndicationIsFinishedOnlyWhenItsRestIsThere) {
+  struct Case {
+    const char* what;
+    int port;
+    bool rest_there;
+    int result;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"the rest and the confirmation there", 6145, true, 1, ""},
+      {"nothing more there", 6147, false, 0,
+       "KRT::Close() : an indication is incomplete: no confirmation is read\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s(c.port);
+    ASSERT_TRUE(s.Connect());
+    ASSERT_TRUE(s.LogOn());
+    std::string unit = CommandBytes(KRT_DATA, 1, 40) + std::string(40, 'z');
+    Put(s.peer, unit.substr(0, 30));
+    EXPECT_EQ(s.krt.ServiceInd(s.sock).ServiceType, IND_NOTHING);
+    if (c.rest_there) Put(s.peer, unit.substr(30) + CommandBytes(KRT_CLOSE_CONF));
+    testing::internal::CaptureStderr();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(s.krt.Close(s.sock), c.result);
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 200);
+    EXPECT_EQ(s.krt.position(s.sock), c.result ? -1 : 0);
+    std::string sent = Take(s.peer, 48);
+    ASSERT_EQ(sent.size(), 48u);
+    EXPECT_EQ(OpcodeAt(sent, 0), KRT_LEAVE);
+    EXPECT_EQ(OpcodeAt(sent, 24), KRT_CLOSE);
+  }
 }
 
 TEST(KrtClose, NoConfirmationIsABoundedReadFailure) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -178,6 +179,44 @@ TEST_F(ImageCacheTest, HostileFilesAndNamesGiveNothing) {
     }
   }
   EXPECT_NE(access((dir + "/ran").c_str(), F_OK), 0);
+}
+
+// A picture past what images may take is refused like an unreadable file,
+// with one line on standard error: pixels beyond the memory left to images
+// (rather than a pixel cache file on disk), or a read that runs past its
+// time. What is read afterwards is not affected.
+TEST_F(ImageCacheTest, PicturesPastTheLimitsAreRefusedWithOneLine) {
+  struct Case {
+    const char* what;
+    std::string file;
+    double seconds;
+    std::string reason;  // said before the file's name
+  };
+  ASSERT_TRUE(WriteImageAs(dir + "/quad.png", "PNG", 2, 2, kQuad));
+  const Case cases[] = {
+      // 288 MB of pixels at 8 bytes each, from a file of 70 KB.
+      {"6000 x 6000 grey pixels of 16 bits", ZeroPng(6000, 6000, 6000, 16), 2.0,
+       "cache resources exhausted `"},
+      {"a read given no time", ReadFile(dir + "/quad.png"), 0.0, "TimeLimitExceeded `"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = dir + "/limit" + std::to_string(n++) + ".png";
+    WriteFile(path, c.file);
+    ImageReadSeconds = c.seconds;
+    testing::internal::CaptureStderr();
+    XImage* image = Get(path, 4, 4);
+    std::string said = testing::internal::GetCapturedStderr();
+    ImageReadSeconds = 2.0;
+    EXPECT_EQ(image, nullptr);
+    EXPECT_EQ(ImageCache.FindImage(path.c_str()), nullptr);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(c.reason + path + "'"), std::string::npos) << said;
+    XImage* later = Get(dir + "/quad.png", 2, 2);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(XPixel(later, 1, 0), RgbPixel(0, 255, 0));
+  }
 }
 
 TEST_F(ImageCacheTest, SizesBeyondWhatXCanShowAreNotRendered) {

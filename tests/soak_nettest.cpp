@@ -71,9 +71,7 @@ UnitBytes FilledRect(int page, int number, int colour, int x1, int y1, int x2, i
 UnitBytes FileUnit(int kind, const char* name) { return FileDataUnit(kind, name).bytes(); }
 
 UnitBytes ImageUnit(int page, int number, const char* name) {
-  DataUnit unit(128);
-  unit.Header(3, number, 11, page).Float(36, Fx(100)).Float(40, Fy(600)).Float(44, Fx(300));
-  return unit.Float(48, Fy(800)).Word(52, 2).String(56, 64, name).Word(124, 1).bytes();
+  return ImageDataUnit(page, number, name, 100, 600, 300, 800).bytes();
 }
 
 UnitBytes TextRun(int page, int number) {
@@ -142,9 +140,7 @@ class Soak : public ::testing::Test {
                    "UBSAN_OPTIONS=print_stacktrace=1"}));
     ASSERT_TRUE(WaitForDaemonLog(log, "joined", 30000)) << State();
     int daemon_port = 0;
-    for (const std::string& line : DaemonLogLines(log))
-      std::sscanf(line.c_str(), "start %d %d", &daemon_pid, &daemon_port);
-    ASSERT_GT(daemon_port, 0) << ReadFile(log);
+    ASSERT_TRUE(LoggedDaemonStart(log, &daemon_pid, &daemon_port)) << ReadFile(log);
     ASSERT_TRUE(feed.Open(daemon_port)) << ReadFile(log);
     shell = FindWindowByTitle(display, "Vidozer 1.4", 20000);
     ASSERT_NE(shell, 0u) << State();

@@ -47,6 +47,15 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string
     int out = open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int in = open("/dev/null", O_RDONLY);
+    if (readers_gone_) {
+      signal(SIGPIPE, SIG_DFL);  // as a shell would start it, whatever the test ignores
+      for (int* stream : {&out, &err}) {
+        int ends[2];
+        if (pipe(ends) != 0) _exit(126);
+        close(ends[0]);
+        *stream = ends[1];
+      }
+    }
     dup2(out, 1);
     dup2(err, 2);
     dup2(in, 0);

@@ -18,6 +18,10 @@ class ChildProcess {
   // extra "NAME=value" settings added to the environment.
   bool Start(const std::vector<std::string>& argv, const std::string& cwd,
              const std::vector<std::string>& env = {});
+  // From the next Start on, standard output and error are pipes whose
+  // reading ends are closed before the program runs: every write to them
+  // fails (and raises SIGPIPE), and Stdout and Stderr stay empty.
+  void CloseOutputReaders() { readers_gone_ = true; }
   // The exit status (or 128 + signal), or -1 when it did not end in time.
   int Wait(int timeout_ms);
   bool Running();
@@ -33,6 +37,7 @@ class ChildProcess {
   pid_t pid_ = -1;
   int status_ = -1;
   std::string out_path_, err_path_;
+  bool readers_gone_ = false;
 };
 
 // A fresh empty directory under the test's temporary directory.

@@ -29,6 +29,13 @@ bool WaitForDaemonLog(const std::string& log_path, const std::string& text, int 
   }
 }
 
+bool LoggedDaemonStart(const std::string& log_path, int* pid, int* port) {
+  bool found = false;
+  for (const std::string& line : DaemonLogLines(log_path))
+    if (std::sscanf(line.c_str(), "start %d %d", pid, port) == 2) found = true;
+  return found;
+}
+
 void SignalLoggedDaemons(const std::string& log_path, int sig) {
   for (const std::string& line : DaemonLogLines(log_path)) {
     int pid = 0;

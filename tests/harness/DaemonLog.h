@@ -14,6 +14,8 @@ bool WaitForDaemonLog(const std::string& log_path, const std::string& text, int 
 // Index of the first log line that starts with text, after index from; -1
 // when there is none.
 long LineIndex(const std::vector<std::string>& lines, const std::string& text, long from = -1);
+// The process id and port of the last start in the log; false when none.
+bool LoggedDaemonStart(const std::string& log_path, int* pid, int* port);
 // Sends the signal to every stand-in that the log says was started and
 // still runs.
 void SignalLoggedDaemons(const std::string& log_path, int sig);

@@ -97,6 +97,13 @@ DataUnit FileDataUnit(int kind, const char* name) {
   return unit;
 }
 
+DataUnit ImageDataUnit(int page, int n, const char* name, int x1, int y1, int x2, int y2) {
+  DataUnit unit(128);
+  unit.Header(3, n, 11, page).Float(36, Fx(x1)).Float(40, Fy(y1)).Float(44, Fx(x2));
+  unit.Float(48, Fy(y2)).Word(52, 2).String(56, 64, name).Word(124, 1);
+  return unit;
+}
+
 void ClickQuitButton(Display* display, Window shell) {
   Window quit = FindChildOfSize(display, shell, 60, 35);
   ASSERT_NE(quit, 0u);

@@ -23,6 +23,8 @@ DataUnit FilledRectDataUnit(int page, int n, int colour, int x1, int y1, int x2,
 // A unit of a kind that names a file (1: load the document, 2: insert its
 // pages).
 DataUnit FileDataUnit(int kind, const char* name);
+// Kind 3 code 11: the image file shown in the box between two corners.
+DataUnit ImageDataUnit(int page, int n, const char* name, int x1, int y1, int x2, int y2);
 
 // Clicks the Quit button of the receiver's window (the 60 x 35 child at
 // the form's origin).

@@ -71,13 +71,14 @@ std::string ZlibZeros(uint64_t n) {
 
 }  // namespace
 
-std::string ZeroPng(int width, int height, int rows) {
+std::string ZeroPng(int width, int height, int rows, int depth) {
   std::string header;
   PutBigEndian(&header, static_cast<uint32_t>(width));
   PutBigEndian(&header, static_cast<uint32_t>(height));
-  // 1 bit, grey, deflate, no filter, no interlace.
-  header += std::string("\x01\x00\x00\x00\x00", 5);
-  uint64_t row_bytes = 1 + (static_cast<uint64_t>(width) + 7) / 8;
+  // The depth, grey, deflate, no filter, no interlace.
+  header.push_back(static_cast<char>(depth));
+  header += std::string("\x00\x00\x00\x00", 4);
+  uint64_t row_bytes = 1 + (static_cast<uint64_t>(width) * static_cast<uint64_t>(depth) + 7) / 8;
   uint64_t kept = static_cast<uint64_t>(rows < height ? rows : height);
   return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) +
          Chunk("IDAT", ZlibZeros(row_bytes * kept)) + Chunk("IEND", "");
