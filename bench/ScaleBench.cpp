@@ -410,7 +410,7 @@ void AppendRow() {
   };
   Report("a points unit of 1,243 points, stroke of 5,000 -> 500,000 points",
          "to a stroke of 500,000 points", "to a stroke of 5,000 points", "growth <= 2",
-         TimePairs([&] { return append(large); }, [&] { return append(small); }, 5));
+         TimePairs([&] { return append(large); }, [&] { return append(small); }));
 }
 
 std::string Rect(int i, int position) {
