@@ -1,5 +1,7 @@
 #include "receiver/ApplicationHandlers.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "document/Application.h"
@@ -9,18 +11,16 @@ namespace {
 
 // Removed applications whose program may still run: the record is what
 // the reaper watches, so it stays until the program has been reaped (or
-// never ran), lest the program be left a zombie.
-std::vector<Application*> stopping;
+// never ran), lest the program be left a zombie. Owned here, so that the
+// records still waiting at exit go with the vector.
+std::vector<std::unique_ptr<Application>> stopping;
 
 void ReleaseStopped() {
-  size_t kept = 0;
-  for (Application* application : stopping) {
-    if (application->child.listed && !application->child.ended)
-      stopping[kept++] = application;
-    else
-      delete application;
-  }
-  stopping.resize(kept);
+  stopping.erase(std::remove_if(stopping.begin(), stopping.end(),
+                                [](const std::unique_ptr<Application>& application) {
+                                  return !application->child.listed || application->child.ended;
+                                }),
+                 stopping.end());
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void RemoveApplication(int number) {
        ++position) {
     if (application->number != number) continue;
     application->Stop();
-    stopping.push_back(TheApplicationList->Delete(position));
+    stopping.emplace_back(TheApplicationList->Delete(position));
     return;
   }
 }

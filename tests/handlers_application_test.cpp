@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "document/Application.h"
 #include "document/ApplicationList.h"
@@ -86,6 +88,44 @@ TEST_F(ApplicationUnits, RemovedApplicationsKeepNothing) {
   start_and_remove(2000);
   // A record and its names are well over 40 bytes each.
   EXPECT_LT(HeapInUse(), before + 2000 * 40 / 2);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVO_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVO_LEAK_CHECKED 1
+#endif
+#endif
+
+// Run only by the next test, in a process of its own that leak checking
+// ends: the application removed last, whose name was refused, is released
+// by no later unit before the exit.
+TEST_F(ApplicationUnits, DISABLED_ExitAfterARemoval) {
+  // The units go in on a thread whose stack is gone by the exit: no stale
+  // pointer there keeps the record reachable.
+  std::thread([] {
+    SendUnit(StartUnit("../refused", 7));
+    SendUnit(UnitOf(36, KIND_REMOVE, 7, 2, 0));
+  }).join();
+  std::exit(TheApplicationList->count());
+}
+
+// What a removal keeps until a later unit releases it is still owned at
+// exit, so the exit's leak check finds nothing of it.
+TEST_F(ApplicationUnits, RemovedRecordsAreOwnedAtExit) {
+#ifndef TAVO_LEAK_CHECKED
+  GTEST_SKIP() << "needs LeakSanitizer";
+#endif
+  char self[4096];
+  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(length, 0);
+  self[length] = '\0';
+  ChildProcess child;
+  ASSERT_TRUE(child.Start({self, "--gtest_also_run_disabled_tests",
+                           "--gtest_filter=ApplicationUnits.DISABLED_ExitAfterARemoval"},
+                          dir_, {"ASAN_OPTIONS=detect_leaks=1", "LSAN_OPTIONS=exitcode=23"}));
+  EXPECT_EQ(child.Wait(30000), 0) << child.Stderr();
 }
 
 // The receiver ignores SIGPIPE; a program it starts must not inherit that.

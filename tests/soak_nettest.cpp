@@ -41,7 +41,13 @@ namespace {
 // Before the X server starts: its sockets go to the private /tmp too.
 const bool kPrivateTmp = EnterPrivateTmp();
 
-constexpr uint64_t kSeed = 14;
+// The stream's seed; TAVO_SOAK_SEED gives another, for a soak of other
+// units.
+uint64_t SoakSeed() {
+  const char* value = std::getenv("TAVO_SOAK_SEED");
+  return value && *value ? std::strtoull(value, nullptr, 0) : 14;
+}
+const uint64_t kSeed = SoakSeed();
 // A receiver that takes nothing of its stream for this long has stopped.
 constexpr int kFeedWaitMs = 20000;
 // The probe: a filled rectangle around this point of a page of its own.
