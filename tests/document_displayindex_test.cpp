@@ -165,8 +165,12 @@ TEST_F(DisplayIndexTest, EverySizeIsFoundFromEachCornerAndNotBeyond) {
                             PixelBox{e.x1, e.y2 - 1, e.x1 + 1, e.y2},
                             PixelBox{e.x2 - 1, e.y2 - 1, e.x2, e.y2}})
       EXPECT_EQ(Found(index, {corner}), "1") << at;
-    if (e.x1 > 0) EXPECT_EQ(Found(index, {{e.x1 - 1, e.y1, e.x1, e.y2}}), "") << at;
-    if (e.y2 < 1024) EXPECT_EQ(Found(index, {{e.x1, e.y2, e.x2, e.y2 + 1}}), "") << at;
+    if (e.x1 > 0) {
+      EXPECT_EQ(Found(index, {{e.x1 - 1, e.y1, e.x1, e.y2}}), "") << at;
+    }
+    if (e.y2 < 1024) {
+      EXPECT_EQ(Found(index, {{e.x1, e.y2, e.x2, e.y2 + 1}}), "") << at;
+    }
   }
 }
 

@@ -83,8 +83,9 @@ TEST_F(CreateUnits, EncodedShapesComeBackAsTheSameObjects) {
       EXPECT_EQ(got_outline->linewidth, outline->linewidth);
       EXPECT_EQ(got_outline->linestyle, outline->linestyle);
     }
-    if (auto* line = dynamic_cast<Line*>(sent.get()))
+    if (auto* line = dynamic_cast<Line*>(sent.get())) {
       EXPECT_EQ(dynamic_cast<Line*>(got)->arrowstyle, line->arrowstyle);
+    }
   }
 }
 

@@ -145,7 +145,9 @@ TEST_F(PageDisplayTest, NewObjectDrawsWhereTheZoomedPagePutsIt) {
     const int w = static_cast<int>(20 * c.zoom), h = static_cast<int>(10 * c.zoom);
     for (Drawable d : {static_cast<Drawable>(BackingPixmap), static_cast<Drawable>(window)}) {
       EXPECT_EQ(Count(d, x, y, w, h, 4), w * h) << c.zoom;
-      if (c.zoom != 1.0f) EXPECT_EQ(Count(d, c.x, c.y, 20, 10, 4), 0) << c.zoom;
+      if (c.zoom != 1.0f) {
+        EXPECT_EQ(Count(d, c.x, c.y, 20, 10, 4), 0) << c.zoom;
+      }
     }
   }
 }

@@ -194,7 +194,9 @@ TEST_F(ZoomedUnits, TelepointerTipPointsAtTheObjectUnderItAtEveryZoom) {
     ASSERT_TRUE(WaitPointerPixels(tx, ty, true)) << percent;
     // Right of and below the tip the image has no pixels: the object shows.
     EXPECT_EQ(PixelAt(display, area, tx + 2, ty + 2), blue) << percent;
-    if (percent != 100) EXPECT_EQ(PointerPixels(320, 270), 0) << percent;
+    if (percent != 100) {
+      EXPECT_EQ(PointerPixels(320, 270), 0) << percent;
+    }
     Pointer(1, 42, 200, 20);
     ASSERT_TRUE(WaitPointerPixels(static_cast<int>(200 * zoom), static_cast<int>(20 * zoom), true));
     EXPECT_EQ(PointerPixels(tx, ty), 0) << percent << "%: left behind";
