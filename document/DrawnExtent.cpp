@@ -162,6 +162,12 @@ void PixelBox::Join(const PixelBox& o) {
   y2 = std::max(y2, o.y2);
 }
 
+PixelBox Joined(const std::vector<PixelBox>& boxes) {
+  PixelBox joined;
+  for (const PixelBox& box : boxes) joined.Join(box);
+  return joined;
+}
+
 PixelBox PixelBox::Within(const PixelBox& o) const {
   PixelBox cut{std::max(x1, o.x1), std::max(y1, o.y1), std::min(x2, o.x2), std::min(y2, o.y2)};
   if (cut.Empty()) return PixelBox{};

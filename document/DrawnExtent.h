@@ -5,6 +5,7 @@
 // not bounded at all.
 #pragma once
 #include <string>
+#include <vector>
 
 class DrawObject;
 class TextItem;
@@ -26,6 +27,9 @@ struct PixelBox {
     return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2;
   }
 };
+
+// The smallest box holding all of them.
+PixelBox Joined(const std::vector<PixelBox>& boxes);
 
 struct DrawnExtent {
   bool bounded = true;  // false: may draw anywhere

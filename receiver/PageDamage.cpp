@@ -44,12 +44,6 @@ bool IsShown(TavoPage* page) {
   return page && TheShown.index && TheShown.page == page;
 }
 
-PixelBox Joined(const std::vector<PixelBox>& areas) {
-  PixelBox joined;
-  for (const PixelBox& box : areas) joined.Join(box);
-  return joined;
-}
-
 void AddArea(const DrawnExtent& extent) {
   if (!extent.bounded) {
     TheShown.unknown = true;

@@ -147,8 +147,7 @@ namespace {
 
 // The box around all the areas.
 DrawBoundsBox ClipBounds(const std::vector<PixelBox>& areas) {
-  PixelBox joined;
-  for (const PixelBox& area : areas) joined.Join(area);
+  const PixelBox joined = Joined(areas);
   return DrawBoundsBox{true, joined.x1, joined.y1, joined.x2, joined.y2};
 }
 
