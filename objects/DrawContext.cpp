@@ -50,24 +50,25 @@ void ForgetDrawState() {
   heldPixmap = Held{};
 }
 
+namespace {
+// False when the GC is known to hold the colour; else it is taken to hold
+// it from now on, and the caller sends it.
+bool TakesColour(GC gc, Held& cached, unsigned long pixel) {
+  Held& held = HeldFor(gc, cached);
+  if (held.colourKnown && held.foreground == pixel) return false;
+  held.colourKnown = true;
+  held.foreground = pixel;
+  return true;
+}
+}  // namespace
+
 void SetDrawColour(unsigned long pixel) {
-  if (DrawWindow) {
-    Held& held = HeldFor(DrawWindowGC, heldWindow);
-    if (!held.colourKnown || held.foreground != pixel) {
-      XSetForeground(DrawDisplay, DrawWindowGC, pixel);
-      held.colourKnown = true;
-      held.foreground = pixel;
-    }
-  }
-  if (DrawPixmap) {
-    Held& held = HeldFor(DrawPixmapGC, heldPixmap);
-    if (!held.colourKnown || held.foreground != pixel) {
-      XGCValues values;
-      values.foreground = pixel;
-      XChangeGC(DrawDisplay, DrawPixmapGC, GCForeground, &values);
-      held.colourKnown = true;
-      held.foreground = pixel;
-    }
+  if (DrawWindow && TakesColour(DrawWindowGC, heldWindow, pixel))
+    XSetForeground(DrawDisplay, DrawWindowGC, pixel);
+  if (DrawPixmap && TakesColour(DrawPixmapGC, heldPixmap, pixel)) {
+    XGCValues values;
+    values.foreground = pixel;
+    XChangeGC(DrawDisplay, DrawPixmapGC, GCForeground, &values);
   }
 }
 
