@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "document/DisplayList.h"
 #include "document/TavoDrawList.h"
 #include "document/TavoPage.h"
+#include "document/TavoPageList.h"
 #include "objects/FilledPoly.h"
 #include "objects/FreeHand.h"
 #include "objects/Line.h"
 #include "objects/PolyLines.h"
 #include "objects/TavoPointer.h"
-#include "document/DisplayList.h"
-#include "document/TavoPageList.h"
 #include "receiver/DeletedList.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDamage.h"
@@ -100,7 +100,8 @@ void DestroySegments(TavoPage* page, TavoPageList* doc, std::vector<DrawObject*>
   segments.erase(std::unique(segments.begin(), segments.end()), segments.end());
   std::vector<DrawObject*> unheld;
   for (DrawObject* segment : segments)
-    if (segment != static_cast<DrawObject*>(doc->pointer) && !page->LayerOf(segment) && !TheDeletedList.Holds(segment))
+    if (segment != static_cast<DrawObject*>(doc->pointer) && !page->LayerOf(segment) &&
+        !TheDeletedList.Holds(segment))
       unheld.push_back(segment);
   page->displayList->Discard(unheld);
 }
