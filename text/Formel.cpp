@@ -22,7 +22,9 @@ Formel::Formel(int x, int y, int width, int height, int colour, const char* sour
     : ColoredObject(x, y, width, height, colour, number),
       formel(source ? source : ""),
       font(font ? font : ""),
-      size(size) {
+      // Typeset at the size that is written, so that the file's width and
+      // height are what reading it back typesets.
+      size(WritableFontSize(size)) {
   Retypeset();
 }
 
