@@ -38,11 +38,13 @@ Workload MakeWorkload(int count) {
 }
 
 // The objects of the last run stay in their document: a new document per
-// run, the old one dropped outside the timing.
+// run, the old one dropped and the new one's page shown outside the timing,
+// as a document unit leaves them (a page not shown draws nothing).
 void FreshDocument() {
   TheDeletedList.Clear();
   delete TheDocument;
   TheDocument = new TavoPageList;
+  RedrawPage(TheDocument->CurrentPage());
 }
 
 // Units dispatched where the transport leaves them, with one flush per

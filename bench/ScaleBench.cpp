@@ -51,8 +51,20 @@ TavoPageList* DocumentOf(int count) {
   return made;
 }
 
-// Runs fn with doc as TheDocument.
+// The document's page shown, as a session sees it before its units: the
+// rows that take turns between two documents time no page change.
+void Show(TavoPageList* doc) {
+  TavoPageList* saved = TheDocument;
+  TheDocument = doc;
+  RedrawPage(doc->CurrentPage());
+  SyncServer();
+  TheDocument = saved;
+}
+
+// Runs fn with doc as TheDocument, its page shown first (untimed): units
+// for a page the window does not show draw nothing.
 double In(TavoPageList* doc, const std::function<void()>& fn) {
+  if (!PixmapShows(doc->CurrentPage())) Show(doc);
   TavoPageList* saved = TheDocument;
   TheDocument = doc;
   double seconds = Timed(fn);
@@ -66,12 +78,6 @@ double PerUnit(int count, const std::function<double()>& fn) {
   double total = 0;
   for (int i = 0; i < count; ++i) total += fn();
   return total / count;
-}
-
-// The document's page shown, as a session sees it before its units: the
-// rows that take turns between two documents time no page change.
-void Show(TavoPageList* doc) {
-  In(doc, [doc] { RedrawPage(doc->CurrentPage()); });
 }
 
 int nextNumber = 10000000;  // for new objects: never one of the documents'
@@ -349,7 +355,6 @@ void DeletedRow() {
 
 void TextAndFreeHandRows(TavoPageList* small, TavoPageList* large) {
   auto textRun = [](TavoPageList* doc) {
-    Show(doc);
     return In(doc, [] {
       int number = nextNumber++;
       Dispatch(TextUnit(number, nextNumber++, 200, 200));

@@ -106,6 +106,11 @@ void DrawListed(DrawObject* object, float zoom) {
 }
 }  // namespace
 
+bool PixmapShows(const TavoPage* page) {
+  float zoom;
+  return Shows(page, &zoom);
+}
+
 void BeginDrawingBatch() { ++batchDepth; }
 
 void EndDrawingBatch() {

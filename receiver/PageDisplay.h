@@ -20,6 +20,9 @@ void RedrawPage(TavoPage* page);
 // from the template and the objects that meet them in stacking order (the
 // index finds them, or the list is walked), then copied to the window.
 void RepaintAreas(TavoPage* page, DisplayIndex* index, const std::vector<PixelBox>& areas);
+// True when the backing pixmap shows the page (before the first redraw:
+// the document's current page).
+bool PixmapShows(const TavoPage* page);
 // Fills (0, 0, width, height) of the drawable with the pixel through
 // DrawPixmapGC, which keeps function GXcopy and the pixel as colours.
 void ClearPixmap(Display* display, Drawable drawable, int width, int height,
