@@ -3,6 +3,7 @@
 // lowering exchange positions between neighbours, so positions stay with
 // places in the stack while the objects move.
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,10 @@ class TavoOverlayList;
 
 struct DisplayNode {
   explicit DisplayNode(DrawObject* object) : object(object) {}
+  // Carved from slabs kept for reuse: a heap block each would cost a third
+  // more than the node.
+  static void* operator new(size_t size);
+  static void operator delete(void* node);
   DrawObject* object;
   DisplayNode* prev = nullptr;  // below
   DisplayNode* next = nullptr;  // above

@@ -6,47 +6,86 @@
 #include "document/TavoList.h"
 #include "objects/TavoObject.h"
 
+namespace {
+
+// Stamps are handed out by every index from one count, so that no two
+// nodes, of any list, are ever given the same one.
+uint64_t TheStamp = 0;
+
+// A build restarts before its stamps outgrow an entry's 31 bits.
+constexpr uint64_t kMostFiled = (uint64_t{1} << 31) - 1;
+
+// The table is grown past this load (four fifths).
+bool TooFull(size_t used, size_t capacity) { return used * 5 > capacity * 4; }
+
+}  // namespace
+
+size_t ListIndex::Home(int key) const {
+  // Multiplying by 2^32 / phi spreads runs of numbers over the table.
+  return (static_cast<uint32_t>(key) * 2654435769u) >> shift_;
+}
+
+bool ListIndex::Live(const ListNode* node, uint32_t filed) const {
+  return node->stamp == base_ + filed && node->element;
+}
+
+ListIndex::Slot* ListIndex::Lookup(int key) {
+  if (slots_.empty()) return nullptr;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = Home(key);; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (!slot.node) return nullptr;
+    if (slot.key == key) return &slot;
+  }
+}
+
 void* ListIndex::Find(const TavoList& list, int n) {
   Sync(list);
-  auto found = buckets_.find(n);
-  if (found == buckets_.end()) return nullptr;
-  Bucket& bucket = found->second;
+  Slot* slot = Lookup(n);
+  if (!slot) return nullptr;
   // Entries whose node went, or whose element no longer answers, are
   // dropped on the way: an element that gains a number again moves the
   // epoch, and the index starts again.
   for (;;) {
-    if (Live(bucket.first))
-      if (void* result = match_(bucket.first.node->element, n)) return result;
-    if (bucket.more.empty()) {
-      buckets_.erase(found);
+    if (Live(slot->node, slot->filed))
+      if (void* result = match_(slot->node->element, n)) return result;
+    if (!slot->later) {
+      Erase(slot);
       return nullptr;
     }
-    bucket.first = bucket.more.front();
-    bucket.more.erase(bucket.more.begin());
+    auto found = later_.find(n);
+    Later* later = &found->second;
+    const Entry next = later->entries[later->front++];
+    slot->node = next.node;
+    slot->filed = next.filed;
+    if (later->front == later->entries.size()) {
+      later_.erase(found);
+      slot->later = 0;
+    } else if (later->front * 2 > later->entries.size()) {
+      later->entries.erase(later->entries.begin(), later->entries.begin() + later->front);
+      later->front = 0;
+    }
   }
 }
 
 void ListIndex::Nodes(const TavoList& list, int n, std::vector<Filed>& out) {
   Sync(list);
-  auto found = buckets_.find(n);
-  if (found == buckets_.end()) return;
-  const Bucket& bucket = found->second;
-  // Sequence numbers are handed out in list order: the index starts again
-  // whenever nodes are put anywhere but at the end.
-  if (Live(bucket.first)) out.push_back({bucket.first.seq, bucket.first.node});
-  for (const Entry& entry : bucket.more)
-    if (Live(entry)) out.push_back({entry.seq, entry.node});
+  const Slot* slot = Lookup(n);
+  if (!slot) return;
+  // Stamps are handed out in list order: the index starts again whenever
+  // nodes are put anywhere but at the end.
+  if (Live(slot->node, slot->filed)) out.push_back({slot->node->stamp, slot->node});
+  if (!slot->later) return;
+  const Later& later = later_.find(n)->second;
+  for (size_t i = later.front; i < later.entries.size(); ++i) {
+    const Entry& entry = later.entries[i];
+    if (Live(entry.node, entry.filed)) out.push_back({entry.node->stamp, entry.node});
+  }
 }
 
 void ListIndex::Forget(ListNode* node) {
   if (!built_) return;
-  live_.erase(node);
   if (node == lastIndexed_) lastIndexed_ = node->prev;
-}
-
-bool ListIndex::Live(const Entry& entry) const {
-  auto found = live_.find(entry.node);
-  return found != live_.end() && found->second == entry.seq && entry.node->element;
 }
 
 void ListIndex::Sync(const TavoList& list) { SyncSome(list, SIZE_MAX); }
@@ -55,30 +94,93 @@ bool ListIndex::SyncSome(const TavoList& list, size_t most) {
   if (!built_ || shape_ != list.Shape() || epoch_ != TheNumberEpoch) Restart(list);
   // Only appends since: index the new tail (the whole list after a restart).
   ListNode* node = lastIndexed_ ? lastIndexed_->next : list.Head();
-  for (; node && most > 0; node = node->next, --most) Add(node);
+  for (; node && most > 0; node = node->next, --most) {
+    if (TheStamp + 1 - base_ > kMostFiled) {
+      Restart(list);
+      node = list.Head();
+    }
+    Add(node);
+  }
   return node == nullptr;
 }
 
 void ListIndex::Restart(const TavoList& list) {
-  buckets_.clear();
-  live_.clear();
+  // Room for one number a node without growing; a list that shrank gives
+  // its table back.
+  size_t capacity = 8;
+  while (TooFull(static_cast<size_t>(list.Count()), capacity)) capacity *= 2;
+  Resize(0);
+  Resize(capacity);
+  later_.clear();
   lastIndexed_ = nullptr;
   built_ = true;
+  base_ = TheStamp;
   shape_ = list.Shape();
   epoch_ = TheNumberEpoch;
 }
 
 void ListIndex::Add(ListNode* node) {
   lastIndexed_ = node;
-  const uint64_t seq = nextSeq_++;
-  live_[node] = seq;
+  node->stamp = ++TheStamp;
   if (!node->element) return;
+  const uint32_t filed = static_cast<uint32_t>(node->stamp - base_);
   scratch_.clear();
   keys_(node->element, scratch_);
   std::sort(scratch_.begin(), scratch_.end());
   scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
-  for (int key : scratch_) {
-    auto inserted = buckets_.try_emplace(key, Bucket{{node, seq}, {}});
-    if (!inserted.second) inserted.first->second.more.push_back({node, seq});
+  for (int key : scratch_) File(key, node, filed);
+}
+
+void ListIndex::File(int key, ListNode* node, uint32_t filed) {
+  if (TooFull(used_ + 1, slots_.size())) Resize(std::max<size_t>(8, slots_.size() * 2));
+  const size_t mask = slots_.size() - 1;
+  size_t i = Home(key);
+  for (; slots_[i].node; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot.key != key) continue;
+    // A number filed again after its only node went (an object deleted and
+    // sent again) takes the slot back.
+    if (!slot.later && !Live(slot.node, slot.filed)) {
+      slot.node = node;
+      slot.filed = filed;
+      return;
+    }
+    later_[key].entries.push_back({node, filed});
+    slot.later = 1;
+    return;
+  }
+  slots_[i] = Slot{node, key, filed, 0};
+  ++used_;
+}
+
+void ListIndex::Erase(Slot* slot) {
+  // Linear probing without tombstones: each later slot of the run that may
+  // sit in the hole moves back into it.
+  const size_t mask = slots_.size() - 1;
+  size_t hole = static_cast<size_t>(slot - slots_.data());
+  for (size_t i = (hole + 1) & mask; slots_[i].node; i = (i + 1) & mask) {
+    if (((i - Home(slots_[i].key)) & mask) < ((i - hole) & mask)) continue;
+    slots_[hole] = slots_[i];
+    hole = i;
+  }
+  slots_[hole].node = nullptr;
+  --used_;
+}
+
+void ListIndex::Resize(size_t capacity) {
+  std::vector<Slot> old;
+  old.swap(slots_);
+  used_ = 0;
+  if (capacity == 0) return;
+  slots_.assign(capacity, Slot{nullptr, 0, 0, 0});
+  shift_ = 32;
+  for (size_t c = capacity; c > 1; c /= 2) --shift_;
+  const size_t mask = capacity - 1;
+  for (const Slot& slot : old) {
+    if (!slot.node) continue;
+    size_t i = Home(slot.key);
+    while (slots_[i].node) i = (i + 1) & mask;
+    slots_[i] = slot;
+    ++used_;
   }
 }

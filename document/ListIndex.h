@@ -37,28 +37,47 @@ class ListIndex {
   void Forget(ListNode* node);
 
  private:
+  // A node filed under a number: `filed` is the stamp the node was given,
+  // less base_. A node that is released has its stamp cleared, and one
+  // indexed again gets a new stamp, so an entry left behind matches no
+  // node, even one at the same address.
   struct Entry {
     ListNode* node;
-    uint64_t seq;  // tells a node from a later one at the same address
+    uint32_t filed;
   };
-  struct Bucket {
-    Entry first;
-    std::vector<Entry> more;  // in list order after first
+  // The table holds the first node of each number in place; only numbers
+  // filed more than once have the rest in later_.
+  struct Slot {
+    ListNode* node;  // null: empty
+    int key;
+    uint32_t filed : 31;
+    uint32_t later : 1;
+  };
+  struct Later {
+    std::vector<Entry> entries;  // in list order from front
+    size_t front = 0;
   };
 
   void Sync(const TavoList& list);
   void Restart(const TavoList& list);  // nothing indexed
   void Add(ListNode* node);
-  bool Live(const Entry& entry) const;
+  void File(int key, ListNode* node, uint32_t filed);
+  Slot* Lookup(int key);
+  void Erase(Slot* slot);
+  void Resize(size_t capacity);
+  size_t Home(int key) const;
+  bool Live(const ListNode* node, uint32_t filed) const;
 
   Keys keys_;
   Match match_;
-  std::unordered_map<int, Bucket> buckets_;
-  std::unordered_map<ListNode*, uint64_t> live_;
+  std::vector<Slot> slots_;  // open addressing, a power of two long
+  size_t used_ = 0;
+  unsigned shift_ = 32;
+  std::unordered_map<int, Later> later_;
   std::vector<int> scratch_;
   ListNode* lastIndexed_ = nullptr;  // every node after it is new
   bool built_ = false;
-  uint64_t nextSeq_ = 0;
+  uint64_t base_ = 0;   // the stamps of this build are above it
   uint64_t shape_ = 0;  // the list's shape and the numbers' epoch when last in step
   unsigned long epoch_ = 0;
 };

@@ -4,25 +4,44 @@
 #include <cstdlib>
 #include <new>
 
+#include "document/NodeSlabs.h"
+
 TavoList::TavoList() : TavoObject(-1) {}
+
+namespace {
+
+// Every list's nodes, kept for reuse; never released, as lists may be
+// destroyed at exit after any other static.
+NodeSlabs& Nodes() {
+  static NodeSlabs* const nodes = new NodeSlabs(sizeof(ListNode));
+  return *nodes;
+}
+
+ListNode* NewNode(void* element) {
+  void* block = Nodes().Take();
+  if (!block) {
+    fprintf(stderr, "operator new failed\n");
+    return nullptr;
+  }
+  ListNode* node = new (block) ListNode;
+  node->element = element;
+  return node;
+}
+
+void ReleaseNode(ListNode* node) {
+  node->stamp = 0;
+  Nodes().Give(node);
+}
+
+}  // namespace
 
 TavoList::~TavoList() {
   ListNode* node = head;
   while (node) {
     ListNode* next = node->next;
-    delete node;
+    ReleaseNode(node);
     node = next;
   }
-}
-
-static ListNode* NewNode(void* element) {
-  ListNode* node = new (std::nothrow) ListNode;
-  if (!node) {
-    fprintf(stderr, "operator new failed\n");
-    return nullptr;
-  }
-  node->element = element;
-  return node;
 }
 
 TavoList* TavoList::Append(void* element) {
@@ -83,7 +102,7 @@ ListNode* TavoList::Unlink(ListNode* node) {
   else tail_ = node->prev;
   --count_;
   cursor_ = nullptr;
-  delete node;
+  ReleaseNode(node);
   return next;
 }
 

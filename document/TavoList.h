@@ -13,6 +13,10 @@ struct ListNode {
   void* element = nullptr;
   ListNode* next = nullptr;
   ListNode* prev = nullptr;
+  // Given by the list's index when it files the node, cleared when the
+  // node is released; nodes are never handed back to the heap, so an entry
+  // of the index may still read it.
+  uint64_t stamp = 0;
 };
 
 class TavoList : public TavoObject {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -316,4 +318,124 @@ TEST(ListIndex, BuiltInPiecesAnswersAsAWalk) {
   EXPECT_FALSE(index.SyncSome(list, 4));
   EXPECT_EQ(index.Find(list, 'a'), E('a'));
   EXPECT_TRUE(index.SyncSome(list, 1));
+}
+
+// Numbers held in ints, for many more numbers than the characters give.
+namespace {
+void IntKeys(void* e, std::vector<int>& out) { out.push_back(*static_cast<int*>(e)); }
+void* IntMatch(void* e, int n) { return *static_cast<int*>(e) == n ? e : nullptr; }
+
+// The nodes a walk finds for n, in list order.
+std::vector<ListNode*> WalkNodes(const TavoList& list, int n) {
+  std::vector<ListNode*> nodes;
+  for (ListNode* node = list.Head(); node; node = node->next)
+    if (node->element && *static_cast<int*>(node->element) == n) nodes.push_back(node);
+  return nodes;
+}
+
+std::vector<ListNode*> IndexNodes(ListIndex& index, const TavoList& list, int n) {
+  std::vector<ListIndex::Filed> filed;
+  index.Nodes(list, n, filed);
+  std::vector<ListNode*> nodes;
+  for (size_t i = 0; i < filed.size(); ++i) {
+    if (i > 0) {
+      EXPECT_LT(filed[i - 1].order, filed[i].order) << n;
+    }
+    nodes.push_back(filed[i].node);
+  }
+  return nodes;
+}
+}  // namespace
+
+// Numbers far apart, negative and at the ends of int, filed a few at a time
+// between look-ups, so that the table grows while it is in use.
+TEST(ListIndex, GrowsWhileFilledAndFindsEveryNumber) {
+  PlainList list;
+  ListIndex& index = list.NumberIndex(IntKeys, IntMatch);
+  std::vector<int> numbers = {INT32_MIN, INT32_MAX, 0, -1};
+  for (int i = 1; i < 5000; ++i) numbers.push_back(i % 2 ? i * 7919 : -i * 65536);
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    list.Append(&numbers[i]);
+    if (i % 97 == 0) {
+      index.SyncSome(list, 13);
+      ASSERT_EQ(index.Find(list, numbers[i / 2]), &numbers[i / 2]) << i;
+    }
+  }
+  for (int& n : numbers) ASSERT_EQ(index.Find(list, n), &n) << n;
+  for (int absent : {1, 2, 7920, -65535, INT32_MIN + 1})
+    EXPECT_EQ(index.Find(list, absent), nullptr) << absent;
+}
+
+// Random appends and removals, few numbers or many: a node released is
+// used again at once, often for another number, and a number whose nodes
+// all went leaves the table while its neighbours in the table stay.
+TEST(ListIndex, RandomAppendsAndRemovalsAnswerAsAWalk) {
+  struct Case {
+    int numbers;  // numbers drawn from 0 .. numbers - 1
+    int steps;
+  } cases[] = {{4, 3000}, {300, 6000}, {100000, 6000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.numbers);
+    PlainList list;
+    ListIndex& index = list.NumberIndex(IntKeys, IntMatch);
+    std::vector<std::unique_ptr<int>> values;
+    unsigned seed = 99;
+    auto next = [&seed](int n) {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<int>((seed >> 8) % static_cast<unsigned>(n));
+    };
+    for (int step = 0; step < c.steps; ++step) {
+      switch (next(5)) {
+        case 0:
+        case 1:
+          values.push_back(std::make_unique<int>(next(c.numbers)));
+          list.Append(values.back().get());
+          break;
+        case 2:
+          if (list.Count()) list.Delete(next(list.Count()));
+          break;
+        case 3:
+          if (list.Count()) list.Delete(0);
+          break;
+        default:
+          index.SyncSome(list, static_cast<size_t>(next(50)));
+      }
+      // Numbers of nodes still there and of nodes gone alike.
+      for (int probe = 0; probe < 4 && !values.empty(); ++probe) {
+        int n = *values[static_cast<size_t>(next(static_cast<int>(values.size())))];
+        std::vector<ListNode*> walk = WalkNodes(list, n);
+        ASSERT_EQ(index.Find(list, n), walk.empty() ? nullptr : walk.front()->element)
+            << "step " << step << " number " << n;
+        ASSERT_EQ(IndexNodes(index, list, n), walk) << "step " << step << " number " << n;
+      }
+    }
+  }
+}
+
+// One number on thousands of nodes among others: each removal of the first
+// leaves the next one to answer, and the rest stay in list order.
+TEST(ListIndex, ANumberOnManyNodesGivesTheNextAsEachGoes) {
+  PlainList list;
+  ListIndex& index = list.NumberIndex(IntKeys, IntMatch);
+  constexpr int kRepeats = 3000;
+  std::vector<int> values(2 * kRepeats);
+  for (int i = 0; i < kRepeats; ++i) {
+    values[2 * i] = 5;
+    values[2 * i + 1] = 1000 + i;
+    list.Append(&values[2 * i]);
+    list.Append(&values[2 * i + 1]);
+  }
+  ASSERT_EQ(IndexNodes(index, list, 5).size(), static_cast<size_t>(kRepeats));
+  for (int i = 0; i < kRepeats; ++i) {
+    ASSERT_EQ(index.Find(list, 5), &values[2 * i]) << i;
+    if (i % 251 == 0) {
+      std::vector<ListNode*> walk = WalkNodes(list, 5);
+      ASSERT_EQ(IndexNodes(index, list, 5), walk) << i;
+    }
+    ASSERT_EQ(list.Delete(0), &values[2 * i]);
+    ASSERT_EQ(index.Find(list, 1000 + i), &values[2 * i + 1]) << i;
+    ASSERT_EQ(list.Delete(0), &values[2 * i + 1]);
+  }
+  EXPECT_EQ(index.Find(list, 5), nullptr);
+  EXPECT_TRUE(IndexNodes(index, list, 5).empty());
 }
