@@ -9,7 +9,7 @@
 // this margin.
 constexpr int kHitMargin = 5;
 
-class DrawObject : public TavoObject {
+class DrawObject : public TavoObject, public Selectable {
  public:
   DrawObject(int x, int y, int width, int height, int number)
       : TavoObject(number), x(x), y(y), width(width), height(height) {}
@@ -36,7 +36,6 @@ class DrawObject : public TavoObject {
   int x = 0, y = 0;
   int width = 0, height = 0;
   int position = 0;   // place in the page's display order; 0 = not placed
-  SelectionMark selection{this};  // 0 none, 1 selected, -1 member of a group
   unsigned char visible = 1;
 };
 

@@ -1,20 +1,31 @@
 #include "objects/SelectionMark.h"
 
 #include <algorithm>
+#include <type_traits>
+
+#include "objects/DrawObject.h"
+
+// A pointer to a standard-layout struct and to its first member are the
+// same pointer; the object is the one derived class that has the base.
+static_assert(std::is_standard_layout<Selectable>::value, "a mark's home has a plain layout");
+
+DrawObject* SelectionMark::Owner() {
+  return static_cast<DrawObject*>(reinterpret_cast<Selectable*>(this));
+}
 
 SelectionMark::~SelectionMark() {
-  if (firstWatcher_) firstWatcher_->OwnerGone(owner_);
+  if (firstWatcher_) firstWatcher_->OwnerGone(Owner());
   if (more_)
-    for (const Home& home : *more_) home.watcher->OwnerGone(owner_);
+    for (const Home& home : *more_) home.watcher->OwnerGone(Owner());
 }
 
 SelectionMark& SelectionMark::operator=(int value) {
   const int was = value_;
   value_ = value;
   if (was == value) return *this;
-  if (firstWatcher_) firstWatcher_->MarkChanged(owner_, was, value);
+  if (firstWatcher_) firstWatcher_->MarkChanged(Owner(), was, value);
   if (more_)
-    for (const Home& home : *more_) home.watcher->MarkChanged(owner_, was, value);
+    for (const Home& home : *more_) home.watcher->MarkChanged(Owner(), was, value);
   return *this;
 }
 

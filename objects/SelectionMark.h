@@ -19,7 +19,7 @@ class SelectionWatcher {
 
 class SelectionMark {
  public:
-  explicit SelectionMark(DrawObject* owner) : owner_(owner) {}
+  SelectionMark() = default;
   SelectionMark(const SelectionMark&) = delete;
   // The watchers forget the owner.
   ~SelectionMark();
@@ -39,12 +39,20 @@ class SelectionMark {
     int nodes;
   };
 
+  // The object the mark belongs to, found from the mark's own address.
+  DrawObject* Owner();
+
   // Nearly every object is in one list only: that home lives in the mark
   // itself, so that making an object allocates nothing more; the rare
   // further homes go to a vector of their own.
   SelectionWatcher* firstWatcher_ = nullptr;
-  DrawObject* owner_;
   std::unique_ptr<std::vector<Home>> more_;
   int firstNodes_ = 0;
   int value_ = 0;
+};
+
+// The one place a mark lives: a base of every DrawObject, so that a mark
+// knows its object without keeping a pointer to it in each of them.
+struct Selectable {
+  SelectionMark selection;  // 0 none, 1 selected, -1 member of a group
 };
