@@ -651,7 +651,8 @@ void ZoomRows() {
   Report("a zoom change to 50% on 10,000 objects vs the raw drawing of the scaled page",
          "the Zoom field, 100% to 50%", "the page at 50%, plain Xlib", "<= 1.05",
          TimePairs(zoom, [&shapes] { return RawHalfPage(shapes); }));
-  // The same objects on both sides, so that both repaint the same areas.
+  // The same objects on both sides, so that both repaint the same areas;
+  // both come after a whole redraw, which leaves the caches alike.
   std::vector<int> changed;
   for (int i = 0; i < 10; ++i) changed.push_back(1 + Random(kZoomObjects));
   auto colours = [&](bool zoomFirst) {
@@ -662,6 +663,7 @@ void ZoomRows() {
         In(doc, [] { TypeZoom("50%"); });
       } else {
         ShownAt(doc, "50%", 0.5f);
+        In(doc, [] { RedrawPage(TheDocument->CurrentPage()); });
       }
       total += In(doc, [number] { Dispatch(ColourUnit(number, nextNumber++ % 20)); });
     }
