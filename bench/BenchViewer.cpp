@@ -9,6 +9,7 @@
 #include "objects/DrawContext.h"
 #include "receiver/AppShell.h"
 #include "receiver/Globals.h"
+#include "receiver/ZoomControl.h"
 
 bool OpenBenchViewer() {
   if (!std::getenv("DISPLAY")) return false;
@@ -17,6 +18,7 @@ bool OpenBenchViewer() {
   TheAppShell = new AppShell(1, argv, 1300, 1080, 1);
   AppShell& app = *TheAppShell;
   Widget zoom = app.CreateTextField("Zoom", nullptr, 100, 0, 70, 35);
+  ZoomField = zoom;
   Widget scrolled = nullptr;
   DrawingAreaWidget = app.CreateDrawingArea(&scrolled, kPageWidth, kPageHeight, zoom);
   Display* display = XtDisplay(DrawingAreaWidget);

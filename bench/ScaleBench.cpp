@@ -3,10 +3,12 @@
 // run, and prints the medians and their ratio as a Markdown table with
 // the goal of each row. Needs DISPLAY; writes its documents into a
 // temporary directory, which it makes its working directory.
+#include <Xm/TextF.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +26,10 @@
 #include "receiver/DeletedList.h"
 #include "receiver/Globals.h"
 #include "receiver/ObjectLookup.h"
+#include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
+#include "receiver/ZoomControl.h"
+#include "text/FontCache.h"
 
 namespace {
 
@@ -536,6 +541,142 @@ void PagesRows() {
          "growth <= 1.5", growth);
 }
 
+// A presenter's page for the zoom rows: rectangles, ellipses and lines of
+// 4-100 px and texts of five characters, numbered 1 to kZoomObjects.
+constexpr int kZoomObjects = 10000;
+constexpr char kWord[] = "abcde";
+constexpr float kTextSize = 14.0f;  // what TextUnit sends
+
+enum class Kind { kRect, kEllipse, kLine, kText };
+struct ZoomShape {
+  Kind kind;
+  int x, y, w, h, colour, width;
+};
+
+std::vector<ZoomShape> ZoomShapes() {
+  std::vector<ZoomShape> shapes;
+  for (int i = 0; i < kZoomObjects; ++i) {
+    // Three of ten rectangles, three ellipses, three lines, one text.
+    const int roll = i % 10;
+    ZoomShape s;
+    s.kind = roll < 3 ? Kind::kRect : roll < 6 ? Kind::kEllipse : roll < 9 ? Kind::kLine : Kind::kText;
+    s.w = 4 + Random(97);
+    s.h = 4 + Random(97);
+    s.x = Random(kPageWidth - s.w);
+    s.y = Random(kPageHeight - s.h);
+    s.colour = Random(20);
+    s.width = 1 + Random(4);
+    shapes.push_back(s);
+  }
+  return shapes;
+}
+
+TavoPageList* ZoomDocument(const std::vector<ZoomShape>& shapes) {
+  TavoPageList* saved = TheDocument;
+  TheDocument = new TavoPageList;
+  int number = 1;
+  for (const ZoomShape& s : shapes) {
+    switch (s.kind) {
+      case Kind::kRect: Dispatch(RectUnit(number, s.x, s.y, s.w, s.h, s.colour)); break;
+      case Kind::kEllipse: Dispatch(EllipseUnit(number, s.x, s.y, s.w, s.h, s.colour)); break;
+      case Kind::kLine:
+        Dispatch(LineUnit(number, s.x, s.y, s.x + s.w, s.y + s.h, s.colour, s.width));
+        break;
+      case Kind::kText:
+        Dispatch(TextUnit(number, number, s.x, s.y));
+        for (int i = 0; kWord[i]; ++i) Dispatch(CharUnit(number, kWord[i], i));
+        break;
+    }
+    ++number;
+  }
+  TavoPageList* made = TheDocument;
+  TheDocument = saved;
+  return made;
+}
+
+// As the Zoom field takes what a user types.
+void TypeZoom(const char* typed) {
+  XmTextFieldSetString(ZoomField, const_cast<char*>(typed));
+  ZoomCB(ZoomField, nullptr, nullptr);
+}
+
+// The page shown at `typed` with its index built, as after a quiet while.
+void ShownAt(TavoPageList* doc, const char* typed, float zoom) {
+  In(doc, [typed, zoom] {
+    if (TheDocument->zoom != zoom) TypeZoom(typed);
+    IndexShownPage(SIZE_MAX);
+  });
+}
+
+// Plain Xlib drawing of the page at half size: clear the pixmap, draw each
+// shape scaled, copy it to the window. The font is loaded beforehand, as a
+// client that has drawn at this size once keeps it.
+double RawHalfPage(const std::vector<ZoomShape>& shapes) {
+  static GC gc = XCreateGC(BenchDisplay(), BackingPixmap, 0, nullptr);
+  Display* display = BenchDisplay();
+  static Font font = LoadFont(display, "Times-Roman", kTextSize / 2);
+  return Timed([&] {
+    XSetForeground(display, gc, PixelTable[7]);
+    XFillRectangle(display, BackingPixmap, gc, 0, 0, kPageWidth, kPageHeight);
+    XSetFont(display, gc, font);
+    for (const ZoomShape& s : shapes) {
+      XSetForeground(display, gc, PixelTable[s.colour]);
+      const int x = s.x / 2, y = s.y / 2;
+      const unsigned w = static_cast<unsigned>(s.w / 2), h = static_cast<unsigned>(s.h / 2);
+      switch (s.kind) {
+        case Kind::kRect: XFillRectangle(display, BackingPixmap, gc, x, y, w, h); break;
+        case Kind::kEllipse: XFillArc(display, BackingPixmap, gc, x, y, w, h, 0, 360 * 64); break;
+        case Kind::kLine:
+          XSetLineAttributes(display, gc, static_cast<unsigned>(std::max(1, s.width / 2)),
+                             LineSolid, CapRound, JoinRound);
+          XDrawLine(display, BackingPixmap, gc, x, y, x + static_cast<int>(w),
+                    y + static_cast<int>(h));
+          break;
+        case Kind::kText:
+          XDrawString(display, BackingPixmap, gc, x, y, kWord, static_cast<int>(sizeof kWord - 1));
+          break;
+      }
+    }
+    XCopyArea(display, BackingPixmap, BenchWindow(), gc, 0, 0, kPageWidth, kPageHeight, 0, 0);
+  });
+}
+
+void ZoomRows() {
+  const std::vector<ZoomShape> shapes = ZoomShapes();
+  TavoPageList* doc = ZoomDocument(shapes);
+  auto zoom = [doc] {
+    ShownAt(doc, "100%", 1.0f);
+    return In(doc, [] { TypeZoom("50%"); });
+  };
+  Report("a zoom change to 50% on 10,000 objects vs the raw drawing of the scaled page",
+         "the Zoom field, 100% to 50%", "the page at 50%, plain Xlib", "<= 1.05",
+         TimePairs(zoom, [&shapes] { return RawHalfPage(shapes); }));
+  // The same objects on both sides, so that both repaint the same areas;
+  // both come after a whole redraw, which leaves the caches alike.
+  std::vector<int> changed;
+  for (int i = 0; i < 10; ++i) changed.push_back(1 + Random(kZoomObjects));
+  auto colours = [&](bool zoomFirst) {
+    double total = 0;
+    for (int number : changed) {
+      if (zoomFirst) {
+        ShownAt(doc, "100%", 1.0f);
+        In(doc, [] { TypeZoom("50%"); });
+      } else {
+        ShownAt(doc, "50%", 0.5f);
+        In(doc, [] { RedrawPage(TheDocument->CurrentPage()); });
+      }
+      total += In(doc, [number] { Dispatch(ColourUnit(number, nextNumber++ % 20)); });
+    }
+    return total / static_cast<double>(changed.size());
+  };
+  Report("the first colour unit after a zoom to 50% vs one at an unchanged zoom, 10,000 objects",
+         "just after the zoom", "the zoom unchanged", "<= 1.2",
+         TimePairs([&] { return colours(true); }, [&] { return colours(false); }));
+  TypeZoom("100%");
+  TheDeletedList.Clear();
+  delete doc;
+}
+
 void PrintTable() {
   std::printf("| what | A | B | median A | median B | ratio A/B | spread | goal |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
@@ -553,7 +694,7 @@ void PrintTable() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // One group of rows alone: load, pages, changes or units.
+  // One group of rows alone: load, pages, changes, zoom or units.
   const char* only = argc > 1 ? argv[1] : nullptr;
   if (!OpenBenchViewer()) {
     std::fprintf(stderr, "scale_bench: no X server (set DISPLAY)\n");
@@ -569,6 +710,7 @@ int main(int argc, char** argv) {
   if (!only || std::strcmp(only, "load") == 0) LoadRows();
   if (!only || std::strcmp(only, "pages") == 0) PagesRows();
   if (!only || std::strcmp(only, "changes") == 0) ChangeRows();
+  if (!only || std::strcmp(only, "zoom") == 0) ZoomRows();
   if (!only || std::strcmp(only, "units") == 0) {
     LineRow();
     TavoPageList* small = DocumentOf(kSmall);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/PageFraction.h"
+#include "document/GroupMembers.h"
 #include "objects/DrawObject.h"
 
 namespace {
@@ -11,6 +12,8 @@ constexpr int kFinestShift = 4, kCoarsestShift = 11;
 static_assert((1 << kCoarsestShift) >= kPageWidth && (1 << kCoarsestShift) >= kPageHeight, "");
 static_assert(kPageWidth <= INT16_MAX && kPageHeight <= INT16_MAX, "");
 const PixelBox kPage{0, 0, kPageWidth, kPageHeight};
+
+bool Fits16(long long v) { return v >= INT16_MIN && v <= INT16_MAX; }
 
 template <class Item>
 void Forget(std::vector<Item>& items, uint32_t slot) {
@@ -49,6 +52,7 @@ void DisplayIndex::Build() {
 
 bool DisplayIndex::IndexSome(size_t most) {
   if (!built_) Build();
+  Relocate();
   const size_t done = std::min(most, pending_.size() - next_);
   for (size_t i = 0; i < done; ++i) Add(pending_[next_ + i]);
   next_ += done;
@@ -113,10 +117,37 @@ void DisplayIndex::Refresh(DrawObject* object) {
   if (it == slots_.end()) return;
   const uint32_t slot = it->second;
   Entry fresh = Locate(object);
-  if (fresh.level == entries_[slot].level && fresh.box == entries_[slot].box) return;
+  if (fresh == entries_[slot]) return;
   Erase(slot);
   entries_[slot] = fresh;
   Insert(slot);
+}
+
+void DisplayIndex::Rezoom(float zoom) {
+  // Objects not taken yet are located at the new zoom when they are.
+  zoom_ = zoom;
+  relocating_ = built_;
+}
+
+void DisplayIndex::Relocate() {
+  if (!relocating_) return;
+  relocating_ = false;
+  for (Grid& grid : grids_)
+    for (std::vector<Cell>& cell : grid.cells) cell.clear();
+  unbounded_.clear();
+  for (uint32_t slot = 0; slot < objects_.size(); ++slot) {
+    if (!objects_[slot]) continue;
+    Entry& entry = entries_[slot];
+    // Only the objects whose drawing does not scale are read again.
+    if (entry.stroke == kLocated) {
+      entry = Locate(objects_[slot]);
+      Insert(slot);
+      continue;
+    }
+    const PageBox drawn = DrawnBox(entry);
+    entry.level = LevelOf(drawn);
+    Insert(slot, drawn);
+  }
 }
 
 template <class Box, class Visit>
@@ -133,36 +164,70 @@ void DisplayIndex::ForCells(Grid& grid, const Box& box, Visit visit) {
 DisplayIndex::Entry DisplayIndex::Locate(DrawObject* object) const {
   Entry entry;
   if (object->GetType() == TYPE_GROUP) return entry;
+  // Kept by its corners when they fit the entry.
+  if (!GroupMembers(object)) {
+    const ScalingExtent scaling = ScalingOf(object);
+    if (scaling.scales && Fits16(scaling.x1) && Fits16(scaling.y1) && Fits16(scaling.x2) &&
+        Fits16(scaling.y2) && scaling.linewidth <= INT8_MAX) {
+      entry.box = PageBox{static_cast<int16_t>(scaling.x1), static_cast<int16_t>(scaling.y1),
+                          static_cast<int16_t>(scaling.x2), static_cast<int16_t>(scaling.y2)};
+      entry.stroke = scaling.linewidth < 0 ? kFilled : static_cast<int8_t>(scaling.linewidth);
+      entry.level = LevelOf(DrawnBox(entry));
+      return entry;
+    }
+  }
   DrawnExtent extent = ExtentOf(object, zoom_);
   if (!extent.bounded) {
     entry.level = kUnbounded;
     return entry;
   }
-  const PixelBox cut = extent.box.Within(kPage);
-  if (cut.Empty()) return entry;
-  entry.box = PageBox{static_cast<int16_t>(cut.x1), static_cast<int16_t>(cut.y1),
-                      static_cast<int16_t>(cut.x2), static_cast<int16_t>(cut.y2)};
-  // Cells at least as large as the box: it stands in at most two a side.
-  const long long side = std::max(cut.x2 - cut.x1, cut.y2 - cut.y1);
-  int level = 0;
-  while ((1LL << (kFinestShift + level)) < side) ++level;
-  entry.level = static_cast<int8_t>(level);
+  entry.box = PageBoxOf(extent.box);
+  entry.level = LevelOf(entry.box);
   return entry;
 }
 
-void DisplayIndex::Insert(uint32_t slot) {
+DisplayIndex::PageBox DisplayIndex::DrawnBox(const Entry& entry) const {
+  if (entry.stroke == kLocated) return entry.box;
+  ScalingExtent scaling;
+  scaling.x1 = entry.box.x1;
+  scaling.y1 = entry.box.y1;
+  scaling.x2 = entry.box.x2;
+  scaling.y2 = entry.box.y2;
+  scaling.linewidth = entry.stroke;
+  return PageBoxOf(scaling.At(zoom_));
+}
+
+DisplayIndex::PageBox DisplayIndex::PageBoxOf(const PixelBox& box) {
+  const PixelBox cut = box.Within(kPage);
+  if (cut.Empty()) return PageBox{};
+  return PageBox{static_cast<int16_t>(cut.x1), static_cast<int16_t>(cut.y1),
+                 static_cast<int16_t>(cut.x2), static_cast<int16_t>(cut.y2)};
+}
+
+// Cells at least as large as the box: it stands in at most two a side.
+int8_t DisplayIndex::LevelOf(const PageBox& box) {
+  if (box.x2 <= box.x1 || box.y2 <= box.y1) return kNowhere;
+  const int side = std::max(box.x2 - box.x1, box.y2 - box.y1);
+  int level = 0;
+  while ((1 << (kFinestShift + level)) < side) ++level;
+  return static_cast<int8_t>(level);
+}
+
+void DisplayIndex::Insert(uint32_t slot) { Insert(slot, DrawnBox(entries_[slot])); }
+
+void DisplayIndex::Insert(uint32_t slot, const PageBox& drawn) {
   const Entry& entry = entries_[slot];
-  const Cell item{entry.box, slot};
-  if (entry.level == kUnbounded) unbounded_.push_back(item);
+  if (entry.level == kUnbounded) unbounded_.push_back(Cell{entry.box, slot});
   if (entry.level < 0) return;
-  ForCells(grids_[entry.level], entry.box, [&item](std::vector<Cell>& cell) { cell.push_back(item); });
+  const Cell item{drawn, slot};
+  ForCells(grids_[entry.level], item.box, [&item](std::vector<Cell>& cell) { cell.push_back(item); });
 }
 
 void DisplayIndex::Erase(uint32_t slot) {
   const Entry& entry = entries_[slot];
   if (entry.level == kUnbounded) Forget(unbounded_, slot);
   if (entry.level < 0) return;
-  ForCells(grids_[entry.level], entry.box, [slot](std::vector<Cell>& cell) { Forget(cell, slot); });
+  ForCells(grids_[entry.level], DrawnBox(entry), [slot](std::vector<Cell>& cell) { Forget(cell, slot); });
 }
 
 bool DisplayIndex::Collect(const std::vector<PixelBox>& areas, std::vector<DrawObject*>* found) {

@@ -5,9 +5,11 @@
 // area finds the few objects that touch it without walking the whole list.
 // The index is built the first time a search or a refresh needs it, and
 // objects linked afterwards are only noted until the next one, so that
-// drawing a stream of new objects, or a redraw at another zoom, costs it
-// nothing until then (or until idle time asks for it). A change of an
-// object's extent must be told with Refresh.
+// drawing a stream of new objects costs it nothing until then (or until
+// idle time asks for it). A zoom keeps what it holds: rectangles,
+// ellipses, lines and arrows are kept by their corners, whose box at any
+// zoom is arithmetic, and only the other kinds are measured again. A
+// change of an object's extent must be told with Refresh.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +28,12 @@ class DisplayIndex : public DisplayWatcher {
   void HeldBy(DisplayIndex** holder) { holder_ = holder; }
 
   float Zoom() const { return zoom_; }
+  // The objects' extents at another zoom (their texts measured for it):
+  // every indexed object is found anew where it draws at that zoom, by
+  // Relocate or else by the next search, refresh or IndexSome, in the
+  // cells and slots the index holds, so that a zoom builds nothing again.
+  void Rezoom(float zoom);
+  void Relocate();
   // Indexes up to `most` of the objects not indexed yet (all of the list
   // before the first build); true once none is left. Lets idle time do
   // the work that the next search would otherwise do at once.
@@ -42,7 +50,7 @@ class DisplayIndex : public DisplayWatcher {
 
  private:
   static constexpr int8_t kNowhere = -1, kUnbounded = -2;  // levels without a grid
-  // Within the page, whose sides fit in 16 bits.
+  // Sides of 16 bits: a box within the page, or an object's corners.
   struct PageBox {
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool Meets(const PixelBox& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
@@ -50,9 +58,16 @@ class DisplayIndex : public DisplayWatcher {
       return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2;
     }
   };
+  // A located entry holds where its object draws at the zoom; a scaling
+  // one its corners and line width, from which every zoom's box follows.
+  static constexpr int8_t kLocated = -2, kFilled = -1;
   struct Entry {
     PageBox box;
     int8_t level = kNowhere;
+    int8_t stroke = kLocated;  // kLocated, kFilled or a line width
+    bool operator==(const Entry& o) const {
+      return box == o.box && level == o.level && stroke == o.stroke;
+    }
   };
   // The box is copied, so that a search reads no entry.
   struct Cell {
@@ -67,7 +82,12 @@ class DisplayIndex : public DisplayWatcher {
   void Flush();
   void Add(DrawObject* object);
   Entry Locate(DrawObject* object) const;
+  // Where the entry's object draws at the zoom, within the page.
+  PageBox DrawnBox(const Entry& entry) const;
+  static int8_t LevelOf(const PageBox& box);
+  static PageBox PageBoxOf(const PixelBox& box);  // the part within the page
   void Insert(uint32_t slot);
+  void Insert(uint32_t slot, const PageBox& drawn);  // drawn: DrawnBox of its entry
   void Erase(uint32_t slot);
   template <class Box, class Visit>
   static void ForCells(Grid& grid, const Box& box, Visit visit);
@@ -78,6 +98,7 @@ class DisplayIndex : public DisplayWatcher {
   float zoom_;
   bool built_ = false;
   bool ordered_ = true;
+  bool relocating_ = false;  // the entries are of another zoom
   unsigned stamp_ = 0;
   std::vector<DrawObject*> pending_;  // linked since the last search or refresh
   size_t next_ = 0;                   // pending_ before it are indexed

@@ -271,11 +271,13 @@ void DisplayList::MoveGroup(DrawObject* group, bool toTop) {
   }
 }
 
-void DisplayList::DrawAll(float zoom, int dx, int dy) {
+void DisplayList::DrawAll(float zoom, int dx, int dy, void (*ready)(DrawObject*)) {
   // Groups are never drawn as such: their members stand in the list.
-  for (DisplayNode* node = first; node; node = node->next)
+  for (DisplayNode* node = first; node; node = node->next) {
+    if (ready) ready(node->object);
     if (node->object->visible && node->object->GetType() != TYPE_GROUP)
       node->object->Draw(zoom, dx, dy);
+  }
 }
 
 void DisplayList::DrawShapes(int dx, int dy, float zoom) {

@@ -69,7 +69,9 @@ class DisplayList {
   // which keep their order among themselves.
   void ToTop(DrawObject* object);
   void ToBottom(DrawObject* object);
-  void DrawAll(float zoom, int dx, int dy);
+  // `ready`, when given, is called for every object just before it would
+  // be drawn, drawn or not: a zoom measures each object as it is drawn.
+  void DrawAll(float zoom, int dx, int dy, void (*ready)(DrawObject*) = nullptr);
   void DrawShapes(int dx, int dy, float zoom);
   void DrawHandles(float zoom);
   int Count() const;

@@ -1,7 +1,6 @@
 #include "document/DrawnExtent.h"
 
 #include <algorithm>
-#include <cmath>
 #include <typeinfo>
 #include <vector>
 
@@ -22,8 +21,18 @@ constexpr long long kSlack = 3;
 // Values far past X's 16-bit coordinates are all alike to the page.
 constexpr double kFar = 1e12;
 
-long long Down(double v) { return static_cast<long long>(std::floor(std::clamp(v, -kFar, kFar))); }
-long long Up(double v) { return static_cast<long long>(std::ceil(std::clamp(v, -kFar, kFar))); }
+// Floor and ceiling by truncation, exact within kFar, without a call to
+// the library: a zoom finds every object of a page again.
+long long Down(double v) {
+  v = std::clamp(v, -kFar, kFar);
+  const long long t = static_cast<long long>(v);
+  return static_cast<double>(t) > v ? t - 1 : t;
+}
+long long Up(double v) {
+  v = std::clamp(v, -kFar, kFar);
+  const long long t = static_cast<long long>(v);
+  return static_cast<double>(t) < v ? t + 1 : t;
+}
 
 PixelBox Around(double ax, double ay, double bx, double by, long long margin) {
   PixelBox box;
@@ -32,13 +41,6 @@ PixelBox Around(double ax, double ay, double bx, double by, long long margin) {
   box.x2 = Up(std::max(ax, bx)) + margin + 1;
   box.y2 = Up(std::max(ay, by)) + margin + 1;
   return box;
-}
-
-// The stored box x, y, width, height scaled.
-PixelBox ScaledBox(const DrawObject& o, float zoom, long long margin) {
-  const double z = static_cast<double>(zoom);
-  const double x = o.x, y = o.y;
-  return Around(x * z, y * z, (x + o.width) * z, (y + o.height) * z, margin);
 }
 
 // Reach of a stroke of the stored width: the widest of the widths that
@@ -101,17 +103,15 @@ DrawnExtent LeafExtent(DrawObject* object, float zoom) {
   switch (object->GetType()) {
     case TYPE_FILLED_RECT:
     case TYPE_FILLED_CIRC:
-      extent.box = ScaledBox(*object, zoom, kSlack);
-      return extent;
     case TYPE_OUTLINE_RECT:
     case TYPE_OUTLINE_CIRC:
     case TYPE_LINE:
-    case TYPE_ARROW:
-      if (OutLineObject* o = dynamic_cast<OutLineObject*>(object)) {
-        extent.box = ScaledBox(*o, zoom, StrokeMargin(o->linewidth, zoom));
-        return extent;
-      }
-      break;
+    case TYPE_ARROW: {
+      const ScalingExtent scaling = ScalingOf(object);
+      if (!scaling.scales) break;
+      extent.box = scaling.At(zoom);
+      return extent;
+    }
     case TYPE_FREEHAND:
     case TYPE_FILLED_POLY:
     case TYPE_POLYLINES:
@@ -137,6 +137,40 @@ DrawnExtent LeafExtent(DrawObject* object, float zoom) {
 }
 
 }  // namespace
+
+ScalingExtent ScalingOf(DrawObject* object) {
+  ScalingExtent scaling;
+  if (!object) return scaling;
+  switch (object->GetType()) {
+    case TYPE_FILLED_RECT:
+    case TYPE_FILLED_CIRC:
+      break;
+    case TYPE_OUTLINE_RECT:
+    case TYPE_OUTLINE_CIRC:
+    case TYPE_LINE:
+    case TYPE_ARROW:
+      if (OutLineObject* o = dynamic_cast<OutLineObject*>(object)) {
+        scaling.linewidth = std::max(0, o->linewidth);
+        break;
+      }
+      return scaling;
+    default:
+      return scaling;
+  }
+  scaling.scales = true;
+  scaling.x1 = object->x;
+  scaling.y1 = object->y;
+  scaling.x2 = static_cast<long long>(object->x) + object->width;
+  scaling.y2 = static_cast<long long>(object->y) + object->height;
+  return scaling;
+}
+
+PixelBox ScalingExtent::At(float zoom) const {
+  const double z = static_cast<double>(zoom);
+  const long long margin = linewidth < 0 ? kSlack : StrokeMargin(linewidth, zoom);
+  return Around(static_cast<double>(x1) * z, static_cast<double>(y1) * z,
+                static_cast<double>(x2) * z, static_cast<double>(y2) * z, margin);
+}
 
 DrawnExtent AppendedExtent(DrawObject* object, int from, float zoom) {
   const int type = object ? object->GetType() : 0;

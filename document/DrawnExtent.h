@@ -36,6 +36,19 @@ struct DrawnExtent {
   PixelBox box;         // empty when it draws nothing
 };
 
+// What a rectangle, an ellipse, a line or an arrow draws at any zoom,
+// from its stored corners and line width alone, so that an index can
+// follow a zoom without reading the object again.
+struct ScalingExtent {
+  bool scales = false;  // false: the object is of another kind
+  long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // x, y and x + width, y + height
+  int linewidth = -1;                        // below 0: filled, without a stroke
+  // Where it draws at the zoom, as ExtentOf says.
+  PixelBox At(float zoom) const;
+};
+// Of an object that is not a group.
+ScalingExtent ScalingOf(DrawObject* object);
+
 // A group answers for what its members draw (it is never drawn itself in a
 // display list, but a template draws it).
 DrawnExtent ExtentOf(DrawObject* object, float zoom);

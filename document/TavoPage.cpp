@@ -132,9 +132,9 @@ void TavoPage::AddCopy(TavoDrawList* layer, DrawObject* copy) {
   displayList->InsertOnTop(copy);
 }
 
-void TavoPage::Draw(float zoom, int dx, int dy) {
+void TavoPage::Draw(float zoom, int dx, int dy, void (*ready)(DrawObject*)) {
   if (pageTemplate) pageTemplate->Draw(zoom, dx, dy);
-  displayList->DrawAll(zoom, dx, dy);
+  displayList->DrawAll(zoom, dx, dy, ready);
 }
 
 void TavoPage::ToTop(DrawObject* object) { displayList->ToTop(object); }

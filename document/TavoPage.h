@@ -47,7 +47,8 @@ class TavoPage : public TavoList {
   void AddGroupMembers(TavoDrawList* layer, DrawObject* group);
   // A copy, and what it holds, on top of the page.
   void AddCopy(TavoDrawList* layer, DrawObject* copy);
-  void Draw(float zoom, int dx, int dy);  // the template, then the display list
+  // The template, then the display list (`ready` as DisplayList::DrawAll).
+  void Draw(float zoom, int dx, int dy, void (*ready)(DrawObject*) = nullptr);
   void ToTop(DrawObject* object);
   void ToBottom(DrawObject* object);
   TavoDrawList* LayerOf(DrawObject* object);

@@ -118,8 +118,12 @@ void NoteUnknown(TavoPage* page) {
   if (IsShown(page)) TheShown.unknown = true;
 }
 
-void ForgetExtents(TavoPage* page) {
-  if (page && IndexOf(page)) page->displayList->watcher.reset();
+void RezoomExtents(TavoPage* page, float zoom) {
+  if (DisplayIndex* index = IndexOf(page)) index->Rezoom(zoom);
+}
+
+void RelocateShownPage() {
+  if (TheShown.index) TheShown.index->Relocate();
 }
 
 bool IndexShownPage(size_t most) {

@@ -30,10 +30,13 @@ void NoteItemText(TavoPage* page, DrawObject* text, TextItem* item, const std::s
 void NoteSelected(TavoPage* page);
 // A change on the page whose area is not known: the next redraw is whole.
 void NoteUnknown(TavoPage* page);
-// The page's objects were measured again (a zoom scales the texts of every
-// page): what its index knows goes, and is found anew at its next whole
-// redraw.
-void ForgetExtents(TavoPage* page);
+// The page's objects were measured again for the zoom (a zoom scales the
+// texts of every page): its index, when it has one, finds them where they
+// draw at that zoom, once it is next asked.
+void RezoomExtents(TavoPage* page, float zoom);
+// The shown page's index finds them now: called once a zoom's redraw has
+// gone to the server, which draws meanwhile.
+void RelocateShownPage();
 
 // Indexes up to `most` objects of the shown page that its index has not
 // taken yet; true when none is left (or no page is shown).

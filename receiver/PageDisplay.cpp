@@ -130,15 +130,23 @@ void ClearPixmap(Display* display, Drawable drawable, int width, int height,
   XFillRectangle(display, drawable, DrawPixmapGC, 0, 0, width, height);
 }
 
-void RedrawPage(TavoPage* page) {
-  if (!AimAtDrawingArea()) return;
+void RedrawPage(TavoPage* page) { RedrawPage(page, nullptr); }
+
+void RedrawPage(TavoPage* page, void (*ready)(DrawObject*)) {
+  if (!AimAtDrawingArea()) {
+    // Nothing to draw on: the objects are made ready all the same.
+    if (page && ready)
+      for (DisplayNode* node = page->displayList->first; node; node = node->next)
+        ready(node->object);
+    return;
+  }
   DrawWindow = 0;  // every drawing call reaches the pixmap only
   DrawPixmap = BackingPixmap;
   // A missing page shows as an empty white one.
   ClearPixmap(DrawDisplay, BackingPixmap, kPageWidth, kPageHeight,
               page ? PalettePixel(page->backg) : PixelTable[7]);
   const float zoom = TheDocument ? TheDocument->zoom : 1.0f;
-  if (page) page->Draw(zoom, 0, 0);
+  if (page) page->Draw(zoom, 0, 0, ready);
   DrawWindow = XtWindow(DrawingAreaWidget);
   SetDrawFunction(GXcopy);
   CopyPixmapToWindow(0, 0, kPageWidth, kPageHeight);

@@ -16,6 +16,9 @@ class TavoPageList;
 // The page (white when there is none) into the pixmap at the document's
 // zoom, then copied to the window; flushes.
 void RedrawPage(TavoPage* page);
+// The same, each object of the page's display list given to `ready` just
+// before it is drawn, so that a zoom walks the page once.
+void RedrawPage(TavoPage* page, void (*ready)(DrawObject*));
 // The areas of the page (within it) drawn again into the pixmap, clipped,
 // from the template and the objects that meet them in stacking order (the
 // index finds them, or the list is walked), then copied to the window.

@@ -49,6 +49,16 @@ void ZoomObject(DrawObject* object) {
   }
 }
 
+namespace {
+// The redraw draws on the pixmap only: the window that measuring a text
+// aims at is not drawn on.
+void ZoomWhileDrawn(DrawObject* object) {
+  const Window drawn = DrawWindow;
+  ZoomObject(object);
+  DrawWindow = drawn;
+}
+}  // namespace
+
 Widget ZoomField = nullptr;
 
 void ShowZoomPercent(Widget field, int percent) {
@@ -63,16 +73,22 @@ void ZoomCB(Widget widget, XtPointer, XtPointer) {
   const int percent = typed ? std::atoi(typed) : 0;
   // No part draws at a negative factor: such a text is refused like 0.
   if (percent > 0 && TheDocument) {
-    TheDocument->zoom = static_cast<float>(percent / 100.0);
+    const float zoom = static_cast<float>(percent / 100.0);
+    TheDocument->zoom = zoom;
+    // The page shown first, each object measured as it is drawn; the rest
+    // while the server draws it.
+    TavoPage* current = TheDocument->CurrentPage();
+    RezoomExtents(current, zoom);
+    RedrawPage(current, ZoomWhileDrawn);
     for (ListNode* node = TheDocument->Head(); node; node = node->next) {
       TavoPage* page = static_cast<TavoPage*>(node->element);
-      if (!page) continue;
+      if (!page || page == current) continue;
       for (DisplayNode* shown = page->displayList->first; shown; shown = shown->next)
         ZoomObject(shown->object);
-      ForgetExtents(page);
+      RezoomExtents(page, zoom);
     }
+    RelocateShownPage();
     ShowZoomPercent(widget, percent);
-    RedrawPage(TheDocument->CurrentPage());
   }
   XtFree(typed);
 }

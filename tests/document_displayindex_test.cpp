@@ -174,6 +174,56 @@ TEST_F(DisplayIndexTest, EverySizeIsFoundFromEachCornerAndNotBeyond) {
   }
 }
 
+// A zoom keeps the index: after each zoom of a chain it finds, from the
+// corners of every object's extent and from the pixels just beyond them,
+// what an index built at that zoom finds. The objects stand where a box
+// scaled from the last zoom's would be wrong: cut at the page's edge at one
+// zoom and whole at another, off the page at 100%, a wide line whose
+// margin does not scale below 100%, corners too far for the entry, one
+// without a bound.
+TEST_F(DisplayIndexTest, AZoomedIndexFindsWhatOneBuiltAtItsZoomFinds) {
+  const std::vector<std::vector<float>> chains = {
+      {1.0f, 0.5f}, {1.0f, 2.0f}, {2.0f, 0.5f}, {1.0f, 0.5f, 2.0f, 0.75f, 1.33f, 1.0f}};
+  for (const std::vector<float>& chain : chains) {
+    boxes.clear();
+    Line line(600, 400, 120, 60, 1, 1, 20, 0, 3, 0, 6, 0, 0);
+    Unbounded anywhere(7);
+    DisplayList list;
+    list.Insert(Box(1, 900, 700, 100, 80));
+    list.Insert(Box(2, 1200, 950, 200, 150));  // past the corner at 100%
+    list.Insert(Box(3, 1500, 900, 200, 100));  // off the page at 100%
+    list.Insert(Box(4, 300, 200, 3, 3));
+    list.Insert(Box(5, 40000, 10, 5, 5));  // corners past 16 bits
+    list.Insert(&line);
+    list.Insert(&anywhere);
+    list.Insert(Box(8, 0, 0, 1280, 1024));
+    std::vector<DrawObject*> objects;
+    for (DisplayNode* node = list.first; node; node = node->next) objects.push_back(node->object);
+
+    list.watcher = std::make_unique<DisplayIndex>(&list, chain[0]);
+    DisplayIndex& index = *static_cast<DisplayIndex*>(list.watcher.get());
+    Found(index, {{0, 0, 1, 1}});  // built at the first zoom
+    std::string at = std::to_string(chain[0]);
+    for (size_t k = 1; k < chain.size(); ++k) {
+      const float zoom = chain[k];
+      at += " -> " + std::to_string(zoom);
+      index.Rezoom(zoom);
+      DisplayIndex fresh(&list, zoom);
+      for (DrawObject* object : objects) {
+        const DrawnExtent extent = ExtentOf(object, zoom);
+        if (!extent.bounded) continue;
+        const PixelBox e = extent.box;
+        for (PixelBox probe : {PixelBox{e.x1, e.y1, e.x1 + 1, e.y1 + 1},
+                               PixelBox{e.x2 - 1, e.y2 - 1, e.x2, e.y2},
+                               PixelBox{e.x1 - 1, e.y1, e.x1, e.y2},
+                               PixelBox{e.x1, e.y2, e.x2, e.y2 + 1}})
+          EXPECT_EQ(Found(index, {probe}), Found(fresh, {probe}))
+              << at << ", object " << object->number << " at " << probe.x1 << "," << probe.y1;
+      }
+    }
+  }
+}
+
 // Nothing is indexed until a search or idle time asks; what changed before
 // that is found where it then is, and a build done in pieces finds the same.
 TEST_F(DisplayIndexTest, IndexesOnlyWhenAskedAndInPieces) {

@@ -510,4 +510,67 @@ TEST_F(PartialRedraw, TextsMeasuredAgainByAZoomAreFoundAfterIt) {
   Compare(steps, "zoomed texts");
 }
 
+// A zoom keeps the index a page has built and finds its objects where the
+// zoom draws them: a box laid over each object and taken away again
+// repaints what lies under it, on the page shown and on one that was not
+// shown at the zoom. The objects stand where an index that kept the old
+// zoom's places, or the parts of them that were on the page, would miss
+// them: far from the origin, past the page's edge at one zoom and inside it
+// at another, wide outlines, a text whose font changes with the zoom.
+TEST_F(PartialRedraw, AZoomFindsTheIndexedObjectsWhereTheyNowDraw) {
+  auto unit = [](std::string what, MessageRecord r) {
+    return Step{std::move(what), [r] { SendUnit(r); }};
+  };
+  auto zoom = [this](const char* typed) {
+    return Step{std::string("zoom ") + typed, [this, typed] { Zoom(typed); }};
+  };
+  struct Place {
+    int x1, y1, x2, y2;
+  };
+  const Place places[] = {
+      {900, 700, 1000, 780},    // far from the origin
+      {1100, 100, 1250, 300},   // a wide outline, past the edge at 200%
+      {1500, 900, 1700, 1000},  // off the page at 100%
+      {1200, 950, 1400, 1100},  // half on the page at 100%
+      {300, 200, 400, 300},     // inside the page at 200%
+      {980, 480, 1100, 520},    // the text
+  };
+  std::vector<Step> steps;
+  auto objects = [&](int page, int first) {
+    steps.push_back(unit("box", FilledRectUnit(page, first, 900, 700, 1000, 780, 2)));
+    steps.push_back(unit("ellipse", BoxUnit(5, page, first + 1, 1100, 100, 1250, 300, 3, 12, 0)));
+    steps.push_back(unit("line", LineUnit(page, first + 2, 1500, 900, 1700, 1000, 4, 3)));
+    steps.push_back(unit("box", FilledRectUnit(page, first + 3, 1200, 950, 1400, 1100, 5)));
+    steps.push_back(unit("disc", BoxUnit(4, page, first + 4, 300, 200, 400, 300, 6, 1, 0)));
+    steps.push_back(unit("text", TextUnit(page, first + 5, first + 5, 1000, 500, 0, "Helvetica",
+                                          30.0f, 8)));
+    for (int i = 0; i < 3; ++i) steps.push_back(unit("char", CharUnit(page, first + 5, 'W', i)));
+    // A change builds the page's index at the zoom it is shown at.
+    steps.push_back(unit("colour", ChangeUnit(11, page, first, 9)));
+  };
+  int cover = 100;
+  auto uncover = [&](int page) {
+    for (const Place& at : places) {
+      steps.push_back(unit("cover " + std::to_string(cover),
+                           FilledRectUnit(page, cover, at.x1, at.y1, at.x2, at.y2, 1)));
+      steps.push_back(unit("uncover " + std::to_string(cover),
+                           UnitOf(36, KIND_REMOVE, cover, 1, page)));
+      ++cover;
+    }
+  };
+  objects(0, 1);
+  steps.push_back(unit("page 1", UnitOf(36, KIND_PAGE_COMMAND, 1, 21, 0)));
+  objects(1, 11);
+  steps.push_back(unit("page 0", UnitOf(36, KIND_PAGE_COMMAND, 0, 21, 0)));
+  for (const char* typed : {"50%", "200%", "75%", "100%"}) {
+    steps.push_back(zoom(typed));
+    uncover(0);
+  }
+  // Page 1's index was built at 100% and followed the zooms unseen.
+  steps.push_back(zoom("50%"));
+  steps.push_back(unit("page 1", UnitOf(36, KIND_PAGE_COMMAND, 1, 21, 0)));
+  uncover(1);
+  Compare(steps, "zoomed index");
+}
+
 }  // namespace
