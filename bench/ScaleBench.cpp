@@ -235,12 +235,14 @@ double RawRepaints(MixedPage& page, const ChangeKind& kind) {
   std::vector<Repaint> repaints;
   for (int i = 0; i < kChanges; ++i) {
     const MixedShape& s = page.shapes[static_cast<size_t>(Random(static_cast<int>(page.shapes.size())))];
-    // Outlines and rounding reach a pixel past the box.
+    // A rectangle fills its box exactly; the server may round an arc's
+    // edge a pixel past it.
+    const int m = s.ellipse ? 1 : 0;
     Repaint r;
-    r.area = {static_cast<short>(std::max(0, std::min(s.x, s.x + kind.dx) - 1)),
-              static_cast<short>(std::max(0, std::min(s.y, s.y + kind.dy) - 1)),
-              static_cast<unsigned short>(s.w + std::abs(kind.dx) + 2),
-              static_cast<unsigned short>(s.h + std::abs(kind.dy) + 2)};
+    r.area = {static_cast<short>(std::max(0, std::min(s.x, s.x + kind.dx) - m)),
+              static_cast<short>(std::max(0, std::min(s.y, s.y + kind.dy) - m)),
+              static_cast<unsigned short>(s.w + std::abs(kind.dx) + 2 * m),
+              static_cast<unsigned short>(s.h + std::abs(kind.dy) + 2 * m)};
     for (const MixedShape& other : page.shapes)
       if (Meets(other, r.area)) r.drawn.push_back(&other);
     repaints.push_back(std::move(r));

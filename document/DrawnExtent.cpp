@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "document/GroupMembers.h"
+#include "objects/BoxShape.h"
+#include "objects/FilledCirc.h"
+#include "objects/FilledRect.h"
 #include "objects/FreeHand.h"
 #include "objects/Line.h"
 #include "objects/DrawObject.h"
@@ -82,6 +85,18 @@ Kind* Exactly(DrawObject* object) {
   return typeid(*object) == typeid(Kind) ? static_cast<Kind*>(object) : nullptr;
 }
 
+// The box that a filled rectangle's or ellipse's one request covers,
+// scaled as their Draw scales it: a repaint of a dense page pays for every
+// pixel it adds around them. A rectangle fills its box exactly; the server
+// may round an arc's edge a pixel past it.
+PixelBox FilledBox(DrawObject& o, float zoom, long long margin) {
+  int sx, sy, sw, sh;
+  FilledScaledRect(o, zoom, &sx, &sy, &sw, &sh);
+  const XBox b = ShiftedBox(sx, sy, sw, sh, 0, 0);
+  return PixelBox{b.x - margin, b.y - margin, b.x + static_cast<long long>(b.width) + margin,
+                  b.y + static_cast<long long>(b.height) + margin};
+}
+
 // Every item as drawn, in the fonts that drawing at the zoom uses.
 DrawnExtent TextExtent(Text& text, float zoom) {
   DrawnExtent extent;
@@ -100,8 +115,16 @@ DrawnExtent LeafExtent(DrawObject* object, float zoom) {
   DrawnExtent extent;
   switch (object->GetType()) {
     case TYPE_FILLED_RECT:
-    case TYPE_FILLED_CIRC:
+      // Of no size, it draws nothing.
+      if (Exactly<FilledRect>(object)) {
+        if (object->width != 0 && object->height != 0) extent.box = FilledBox(*object, zoom, 0);
+        return extent;
+      }
       extent.box = ScaledBox(*object, zoom, kSlack);
+      return extent;
+    case TYPE_FILLED_CIRC:
+      extent.box = Exactly<FilledCirc>(object) ? FilledBox(*object, zoom, 1)
+                                                : ScaledBox(*object, zoom, kSlack);
       return extent;
     case TYPE_OUTLINE_RECT:
     case TYPE_OUTLINE_CIRC:
