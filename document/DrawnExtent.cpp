@@ -73,9 +73,10 @@ DrawnExtent PointsExtent(FreeHand& o, float zoom, long long margin, int from = 0
   return extent;
 }
 
+// The glyphs' metrics bound their ink exactly.
 PixelBox AroundInk(const InkBounds& ink) {
   if (ink.Empty()) return PixelBox{};
-  return PixelBox{ink.x1 - kSlack, ink.y1 - kSlack, ink.x2 + kSlack, ink.y2 + kSlack};
+  return PixelBox{ink.x1, ink.y1, ink.x2, ink.y2};
 }
 
 // Only the kinds whose drawing is known here: a kind made from them may
