@@ -107,6 +107,10 @@ void NoteObject(TavoPage* page, DrawObject* object) {
   if (IsShown(page)) AddArea(ExtentOf(object, TheShown.zoom));
 }
 
+void NoteDrawing(TavoPage* page, DrawObject* object) {
+  if (page && object && IsShown(page)) AddArea(ExtentOf(object, TheShown.zoom));
+}
+
 void NoteAppendedPoints(TavoPage* page, DrawObject* object, int from) {
   if (!page || !object) return;
   if (DisplayIndex* index = IndexOf(page)) index->Refresh(object);
