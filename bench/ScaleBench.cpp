@@ -228,7 +228,7 @@ bool Meets(const MixedShape& s, const XRectangle& r) {
 
 // What a plain Xlib client does for the same change: clip to the area the
 // object was and is in, clear it, draw what meets it bottom first, copy it
-// to the window. The objects that meet each area are found before the
+// to the window and flush. The objects that meet each area are found before the
 // timing starts.
 double RawRepaints(MixedPage& page, const ChangeKind& kind) {
   static GC gc = XCreateGC(BenchDisplay(), BackingPixmap, 0, nullptr);
@@ -240,12 +240,14 @@ double RawRepaints(MixedPage& page, const ChangeKind& kind) {
   std::vector<Repaint> repaints;
   for (int i = 0; i < kChanges; ++i) {
     const MixedShape& s = page.shapes[static_cast<size_t>(Random(static_cast<int>(page.shapes.size())))];
-    // Outlines and rounding reach a pixel past the box.
+    // A rectangle fills its box exactly; the server may round an arc's
+    // edge a pixel past it.
+    const int m = s.ellipse ? 1 : 0;
     Repaint r;
-    r.area = {static_cast<short>(std::max(0, std::min(s.x, s.x + kind.dx) - 1)),
-              static_cast<short>(std::max(0, std::min(s.y, s.y + kind.dy) - 1)),
-              static_cast<unsigned short>(s.w + std::abs(kind.dx) + 2),
-              static_cast<unsigned short>(s.h + std::abs(kind.dy) + 2)};
+    r.area = {static_cast<short>(std::max(0, std::min(s.x, s.x + kind.dx) - m)),
+              static_cast<short>(std::max(0, std::min(s.y, s.y + kind.dy) - m)),
+              static_cast<unsigned short>(s.w + std::abs(kind.dx) + 2 * m),
+              static_cast<unsigned short>(s.h + std::abs(kind.dy) + 2 * m)};
     for (const MixedShape& other : page.shapes)
       if (Meets(other, r.area)) r.drawn.push_back(&other);
     repaints.push_back(std::move(r));
@@ -266,6 +268,7 @@ double RawRepaints(MixedPage& page, const ChangeKind& kind) {
              }
              XCopyArea(display, BackingPixmap, BenchWindow(), gc, r.area.x, r.area.y,
                        r.area.width, r.area.height, r.area.x, r.area.y);
+             XFlush(display);  // each change shown as it comes, as the receiver shows it
            }
          }) / kChanges;
 }
@@ -382,6 +385,94 @@ void TextAndFreeHandRows(TavoPageList* small, TavoPageList* large) {
   Report("a freehand stroke (10 segments and the stroke), 1k -> 100k objects",
          "at 100,000 objects", "at 1,000 objects", "growth <= 1.5",
          TimePairs([&] { return stroke(large); }, [&] { return stroke(small); }));
+}
+
+// A text run at a random place of the page of DocumentOf(kLarge) against
+// what a plain Xlib client does for the same: for each character, clip to
+// the box of its ink, clear it, draw the rectangles that meet it and the
+// text so far, copy it to the window and flush. What meets each box is found before
+// the timing starts.
+void TextRunRow(TavoPageList* large) {
+  constexpr int kRuns = 10;
+  constexpr int kChars = 5;
+  // Timed as one run of kRuns, like the raw side: no wait for the server
+  // between runs.
+  auto textRuns = [large] {
+    std::vector<std::pair<int, int>> places;
+    for (int n = 0; n < kRuns; ++n) places.push_back({20 + Random(1200), 20 + Random(940)});
+    return In(large, [&places] {
+             for (const auto& [x, y] : places) {
+               int number = nextNumber++;
+               Dispatch(TextUnit(number, nextNumber++, x, y));
+               for (int i = 0; i < kChars; ++i)
+                 Dispatch(CharUnit(number, static_cast<char>('a' + i), i));
+             }
+           }) / kRuns;
+  };
+  Display* display = BenchDisplay();
+  static GC gc = XCreateGC(display, BackingPixmap, 0, nullptr);
+  XFontStruct* font = CachedFontInfo(LoadFont(display, "Times-Roman", 14.0f));
+  if (!font) {
+    std::fprintf(stderr, "scale_bench: no font for the text run\n");
+    return;
+  }
+  const char text[kChars + 1] = "abcde";
+  auto rawRuns = [&] {
+    struct Repaint {
+      XRectangle area;
+      std::vector<int> drawn;  // the rectangles' numbers
+    };
+    std::vector<std::vector<Repaint>> runs(kRuns);
+    std::vector<std::pair<int, int>> origins;
+    for (std::vector<Repaint>& run : runs) {
+      const int x = 20 + Random(1200), y = 20 + Random(940) + font->ascent;
+      origins.push_back({x, y});
+      int pen = x;
+      for (int k = 0; k < kChars; ++k) {
+        int direction, ascent, descent;
+        XCharStruct ink{};
+        XTextExtents(font, text + k, 1, &direction, &ascent, &descent, &ink);
+        Repaint r;
+        r.area = {static_cast<short>(pen + ink.lbearing), static_cast<short>(y - ink.ascent),
+                  static_cast<unsigned short>(ink.rbearing - ink.lbearing),
+                  static_cast<unsigned short>(ink.ascent + ink.descent)};
+        pen += ink.width;
+        for (int i = 1; i <= kLarge; ++i) {
+          const MixedShape s{(i * 37) % 1200, (i * 53) % 960, 6 + i % 20, 6 + i % 15, i % 20,
+                             false};
+          if (Meets(s, r.area)) r.drawn.push_back(i);
+        }
+        run.push_back(std::move(r));
+      }
+    }
+    return Timed([&] {
+             for (size_t n = 0; n < runs.size(); ++n)
+               for (int k = 0; k < kChars; ++k) {
+                 const Repaint& r = runs[n][static_cast<size_t>(k)];
+                 XSetClipRectangles(display, gc, 0, 0, const_cast<XRectangle*>(&r.area), 1,
+                                    Unsorted);
+                 XSetForeground(display, gc, PixelTable[7]);
+                 XFillRectangle(display, BackingPixmap, gc, 0, 0, kPageWidth, kPageHeight);
+                 for (int i : r.drawn) {
+                   XSetForeground(display, gc, PixelTable[i % 20]);
+                   XFillRectangle(display, BackingPixmap, gc, (i * 37) % 1200, (i * 53) % 960,
+                                  static_cast<unsigned>(6 + i % 20),
+                                  static_cast<unsigned>(6 + i % 15));
+                 }
+                 XSetForeground(display, gc, PixelTable[1]);
+                 XSetFont(display, gc, font->fid);
+                 XDrawString(display, BackingPixmap, gc, origins[n].first, origins[n].second,
+                             text, k + 1);
+                 XCopyArea(display, BackingPixmap, BenchWindow(), gc, r.area.x, r.area.y,
+                           r.area.width, r.area.height, r.area.x, r.area.y);
+                 XFlush(display);  // each character shown as it comes
+               }
+           }) / kRuns;
+  };
+  Report("a text run (text unit and 5 characters) on a page of 100,000 objects vs a raw repaint "
+         "of its area",
+         "the text run", "raw Xlib repaint of the same area", "<= 1.1",
+         TimePairs(textRuns, rawRuns));
 }
 
 // A stroke that the presenter lengthens: each points unit should cost the
@@ -718,6 +809,7 @@ int main(int argc, char** argv) {
     GroupRow(small, large);
     DeletedRow();
     TextAndFreeHandRows(small, large);
+    TextRunRow(large);
     AppendRow();
   }
   PrintTable();

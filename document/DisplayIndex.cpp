@@ -171,7 +171,10 @@ DisplayIndex::Entry DisplayIndex::Locate(DrawObject* object) const {
         Fits16(scaling.y2) && scaling.linewidth <= INT8_MAX) {
       entry.box = PageBox{static_cast<int16_t>(scaling.x1), static_cast<int16_t>(scaling.y1),
                           static_cast<int16_t>(scaling.x2), static_cast<int16_t>(scaling.y2)};
-      entry.stroke = scaling.linewidth < 0 ? kFilled : static_cast<int8_t>(scaling.linewidth);
+      entry.stroke = scaling.linewidth >= 0    ? static_cast<int8_t>(scaling.linewidth)
+                     : scaling.fillMargin == 0 ? kFilledBox
+                     : scaling.fillMargin == 1 ? kFilledArc
+                                               : kFilled;
       entry.level = LevelOf(DrawnBox(entry));
       return entry;
     }
@@ -193,7 +196,8 @@ DisplayIndex::PageBox DisplayIndex::DrawnBox(const Entry& entry) const {
   scaling.y1 = entry.box.y1;
   scaling.x2 = entry.box.x2;
   scaling.y2 = entry.box.y2;
-  scaling.linewidth = entry.stroke;
+  scaling.linewidth = entry.stroke >= 0 ? entry.stroke : -1;
+  scaling.fillMargin = entry.stroke == kFilledBox ? 0 : entry.stroke == kFilledArc ? 1 : -1;
   return PageBoxOf(scaling.At(zoom_));
 }
 

@@ -60,11 +60,12 @@ class DisplayIndex : public DisplayWatcher {
   };
   // A located entry holds where its object draws at the zoom; a scaling
   // one its corners and line width, from which every zoom's box follows.
-  static constexpr int8_t kLocated = -2, kFilled = -1;
+  // A filled rectangle and ellipse keep their own kinds of box.
+  static constexpr int8_t kFilledArc = -4, kFilledBox = -3, kLocated = -2, kFilled = -1;
   struct Entry {
     PageBox box;
     int8_t level = kNowhere;
-    int8_t stroke = kLocated;  // kLocated, kFilled or a line width
+    int8_t stroke = kLocated;  // kLocated, a kind of fill or a line width
     bool operator==(const Entry& o) const {
       return box == o.box && level == o.level && stroke == o.stroke;
     }

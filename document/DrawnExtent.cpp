@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "document/GroupMembers.h"
+#include "objects/BoxShape.h"
+#include "objects/FilledCirc.h"
+#include "objects/FilledRect.h"
 #include "objects/FreeHand.h"
 #include "objects/Line.h"
 #include "objects/DrawObject.h"
@@ -72,9 +75,10 @@ DrawnExtent PointsExtent(FreeHand& o, float zoom, long long margin, int from = 0
   return extent;
 }
 
+// The glyphs' metrics bound their ink exactly.
 PixelBox AroundInk(const InkBounds& ink) {
   if (ink.Empty()) return PixelBox{};
-  return PixelBox{ink.x1 - kSlack, ink.y1 - kSlack, ink.x2 + kSlack, ink.y2 + kSlack};
+  return PixelBox{ink.x1, ink.y1, ink.x2, ink.y2};
 }
 
 // Only the kinds whose drawing is known here: a kind made from them may
@@ -144,6 +148,10 @@ ScalingExtent ScalingOf(DrawObject* object) {
   switch (object->GetType()) {
     case TYPE_FILLED_RECT:
     case TYPE_FILLED_CIRC:
+      // A repaint of a dense page pays for every pixel it adds around them:
+      // the kinds whose drawing is known are bounded by their one request.
+      if (Exactly<FilledRect>(object)) scaling.fillMargin = 0;
+      if (Exactly<FilledCirc>(object)) scaling.fillMargin = 1;
       break;
     case TYPE_OUTLINE_RECT:
     case TYPE_OUTLINE_CIRC:
@@ -166,6 +174,16 @@ ScalingExtent ScalingOf(DrawObject* object) {
 }
 
 PixelBox ScalingExtent::At(float zoom) const {
+  if (linewidth < 0 && fillMargin >= 0) {
+    // Of no size, a rectangle draws nothing. The server may round an arc's
+    // edge a pixel past its box.
+    if (fillMargin == 0 && (x2 == x1 || y2 == y1)) return PixelBox{};
+    const XBox b = FilledRequestBox(static_cast<int>(x1), static_cast<int>(y1),
+                                    static_cast<int>(x2 - x1), static_cast<int>(y2 - y1), zoom);
+    return PixelBox{b.x - fillMargin, b.y - fillMargin,
+                    b.x + static_cast<long long>(b.width) + fillMargin,
+                    b.y + static_cast<long long>(b.height) + fillMargin};
+  }
   const double z = static_cast<double>(zoom);
   const long long margin = linewidth < 0 ? kSlack : StrokeMargin(linewidth, zoom);
   return Around(static_cast<double>(x1) * z, static_cast<double>(y1) * z,

@@ -43,6 +43,9 @@ struct ScalingExtent {
   bool scales = false;  // false: the object is of another kind
   long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // x, y and x + width, y + height
   int linewidth = -1;                        // below 0: filled, without a stroke
+  // Filled: the rectangle's (0) or ellipse's (1) own request and how far
+  // past it the server fills; -1: the scaled corners with slack.
+  int fillMargin = -1;
   // Where it draws at the zoom, as ExtentOf says.
   PixelBox At(float zoom) const;
 };

@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/PointerSet.h"
+
 class DrawObject;
 
 // The members of a group as its null-terminated array; null for any object
@@ -31,13 +33,14 @@ template <class Visit>
 bool ForEachPart(DrawObject* object, Visit visit) {
   if (!visit(object)) return false;
   if (!GroupMembers(object)) return true;  // most objects: no set to build
-  std::unordered_set<DrawObject*> seen{object};
+  PointerSet seen;
+  seen.Insert(object);
   std::vector<DrawObject*> todo{object};
   while (!todo.empty()) {
     DrawObject* const* members = GroupMembers(todo.back());
     todo.pop_back();
     for (; members && *members; ++members) {
-      if (!seen.insert(*members).second) continue;
+      if (!seen.Insert(*members)) continue;
       if (!visit(*members)) return false;
       todo.push_back(*members);
     }

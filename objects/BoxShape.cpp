@@ -68,13 +68,26 @@ StateRecord* SwapOutlineState(OutLineObject& o, const StateRecord* state) {
   return previous;
 }
 
+namespace {
+void ScaleFilled(int x, int y, int width, int height, float zoom, int* sx, int* sy, int* sw,
+                 int* sh) {
+  *sx = ZoomValue(x, zoom);
+  *sy = ZoomValue(y, zoom);
+  *sw = ZoomValue(width, zoom);
+  *sh = ZoomValue(height, zoom);
+  if (*sw == 0) *sw = width > 0 ? 1 : -1;
+  if (*sh == 0) *sh = height > 0 ? 1 : -1;
+}
+}  // namespace
+
 void FilledScaledRect(const DrawObject& o, float zoom, int* sx, int* sy, int* sw, int* sh) {
-  *sx = ZoomValue(o.x, zoom);
-  *sy = ZoomValue(o.y, zoom);
-  *sw = ZoomValue(o.width, zoom);
-  *sh = ZoomValue(o.height, zoom);
-  if (*sw == 0) *sw = o.width > 0 ? 1 : -1;
-  if (*sh == 0) *sh = o.height > 0 ? 1 : -1;
+  ScaleFilled(o.x, o.y, o.width, o.height, zoom, sx, sy, sw, sh);
+}
+
+XBox FilledRequestBox(int x, int y, int width, int height, float zoom) {
+  int sx, sy, sw, sh;
+  ScaleFilled(x, y, width, height, zoom, &sx, &sy, &sw, &sh);
+  return ShiftedBox(sx, sy, sw, sh, 0, 0);
 }
 
 XBox ShapeBox(const DrawObject& o, int dx, int dy, float zoom) {

@@ -31,6 +31,9 @@ StateRecord* SwapOutlineState(OutLineObject& object, const StateRecord* state);
 // so that filled shapes never vanish at a small zoom.
 void FilledScaledRect(const DrawObject& object, float zoom, int* sx, int* sy, int* sw,
                       int* sh);
+// The box that a filled rectangle or ellipse of x, y, width, height fills
+// at the zoom (drawn unshifted): what FilledScaledRect and ShiftedBox give.
+XBox FilledRequestBox(int x, int y, int width, int height, float zoom);
 
 // The box of DrawShape: the offsets added before the truncation.
 XBox ShapeBox(const DrawObject& object, int dx, int dy, float zoom);

@@ -7,6 +7,7 @@
 
 #include "base/EncodeRecord.h"
 #include "base/PageFraction.h"
+#include "base/PointerSet.h"
 #include "base/UnitLayouts.h"
 #include "base/Zoom.h"
 #include "objects/GroupMembership.h"
@@ -82,11 +83,12 @@ GroupObject::GroupObject(DrawObject* const* given, int n, int number) : DrawObje
   members = new DrawObject*[wanted + 1];
   // Each member counts once, at its first place; a repeated one would be
   // moved, drawn and copied once for every time it is named.
-  std::unordered_set<DrawObject*> taken{this};
+  PointerSet taken(static_cast<size_t>(wanted) + 1);
+  taken.Insert(this);
   for (int i = 0; i < wanted; i++) {
     DrawObject* member = given[i];
     if (!member) continue;  // a null would end the array early
-    if (!taken.insert(member).second) continue;
+    if (!taken.Insert(member)) continue;
     members[count++] = member;
     AddGroupMember(member, this);
     member->selection = -1;

@@ -3,6 +3,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/PointerSet.h"
 #include "document/GroupMembers.h"
 #include "document/TavoDrawList.h"
 #include "document/TavoPage.h"
@@ -14,10 +15,14 @@
 namespace {
 
 // True when an object numbered n is one of the members or lies under one:
-// a group n made of them would hold itself. Each object is looked at once.
+// a group n made of them would hold itself. The members are distinct; what
+// lies under the groups among them is looked at once.
 bool HoldsNumber(const std::vector<DrawObject*>& members, int n) {
-  std::unordered_set<DrawObject*> under(members.begin(), members.end());
-  for (DrawObject* member : members) CollectMembersUnder(member, &under);
+  std::unordered_set<DrawObject*> under;
+  for (DrawObject* member : members) {
+    if (member->number == n) return true;
+    if (GroupMembers(member)) CollectMembersUnder(member, &under);
+  }
   for (DrawObject* object : under)
     if (object->number == n) return true;
   return false;
@@ -31,17 +36,17 @@ void CreateGroup(TavoPageList* doc, int p, int n, const int* numbers, int count)
   if (!layer) return;
   // Each member once, where it is first named.
   std::vector<DrawObject*> members;
-  std::unordered_set<DrawObject*> named;
+  PointerSet named(static_cast<size_t>(count > 0 ? count : 0));
   for (int i = 0; i < count; ++i) {
     DrawObject* member = FindObject(page, numbers[i]);
-    if (member && named.insert(member).second) members.push_back(member);
+    if (member && named.Insert(member)) members.push_back(member);
   }
   if (HoldsNumber(members, n)) return;
   for (DrawObject* member : members) member->selection = 1;
   GroupObject* group = new GroupObject(members.data(), static_cast<int>(members.size()), n);
   // Nothing is redrawn now; what the group shows or hides is shown at the
-  // next redraw.
-  NoteObject(page, group);
+  // next redraw. Its members stay where they are.
+  NoteDrawing(page, group);
   // The group has marked its members -1: only other marked objects go.
   NoteSelected(page);
   page->DeleteSelected();

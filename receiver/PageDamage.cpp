@@ -52,6 +52,21 @@ void AddArea(const DrawnExtent& extent) {
   PixelBox cut = extent.box.Within(kPage);
   if (cut.Empty()) return;
   std::vector<PixelBox>& areas = TheShown.areas;
+  // A change notes its object before and after: the same box twice, or two
+  // that overlap (a move). Joined where the join holds no more than the two
+  // apart, they are searched and repainted once.
+  for (size_t i = 0; i < areas.size();) {
+    PixelBox joined = cut;
+    joined.Join(areas[i]);
+    if (joined.Area() > cut.Area() + areas[i].Area()) {
+      ++i;
+      continue;
+    }
+    cut = joined;
+    areas[i] = areas.back();
+    areas.pop_back();
+    i = 0;  // the larger box may now take one passed over
+  }
   areas.push_back(cut);
   // Units that draw at once and never redraw would grow the list without end.
   if (areas.size() > 4 * kMostAreas) areas.assign(1, Joined(areas));
@@ -90,6 +105,10 @@ void NoteObject(TavoPage* page, DrawObject* object) {
       return true;
     });
   if (IsShown(page)) AddArea(ExtentOf(object, TheShown.zoom));
+}
+
+void NoteDrawing(TavoPage* page, DrawObject* object) {
+  if (page && object && IsShown(page)) AddArea(ExtentOf(object, TheShown.zoom));
 }
 
 void NoteAppendedPoints(TavoPage* page, DrawObject* object, int from) {

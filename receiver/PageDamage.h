@@ -19,6 +19,10 @@ void NoteFullRedraw(TavoPage* page, float zoom);
 // The object (every member, for a group) as it now is: its extent is
 // indexed again, and on the page shown it joins the area to repaint.
 void NoteObject(TavoPage* page, DrawObject* object);
+// The object (every member, for a group) whose drawing changes where it
+// already draws: on the page shown its area joins the area to repaint; its
+// extent, which has not changed, stays indexed as it is.
+void NoteDrawing(TavoPage* page, DrawObject* object);
 // A point-list object whose points from `from` on were just appended: it
 // is indexed again, and on the page shown what they add joins the area.
 void NoteAppendedPoints(TavoPage* page, DrawObject* object, int from);

@@ -2,13 +2,18 @@
 // which order, and when it gives up on the order.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/Palette.h"
 #include "document/DisplayIndex.h"
 #include "document/DisplayList.h"
 #include "document/DrawnExtent.h"
+#include "objects/FilledCirc.h"
+#include "objects/FilledRect.h"
 #include "objects/Line.h"
+#include "tests/harness/DrawTarget.h"
 #include "tests/harness/TestShapes.h"
 
 namespace {
@@ -242,4 +247,57 @@ TEST_F(DisplayIndexTest, IndexesOnlyWhenAskedAndInPieces) {
   list.Remove(boxes[12].release());
   EXPECT_EQ(Found(index, {{0, 300, 500, 310}}), "11 12 14 15");
   EXPECT_TRUE(index.IndexSome(1));
+}
+
+// A repaint of a dense page pays for every pixel its area holds: the extent
+// of a filled shape holds every pixel the shape draws, at any zoom and with
+// turned sizes, and reaches at most a pixel past its box (a rectangle fills
+// its box; an ellipse may fall a pixel short of its box's edge).
+TEST(FilledExtent, HoldsEveryPixelDrawnAndLittleMore) {
+  DrawTarget target;
+  ASSERT_TRUE(target.Open());
+  const struct {
+    bool ellipse;
+    int x, y, w, h;
+    float zoom;
+  } cases[] = {
+      {false, 20, 30, 57, 41, 1.0f},   {true, 20, 30, 57, 41, 1.0f},
+      {false, 33, 17, 95, 63, 1.33f},  {true, 33, 17, 95, 63, 1.33f},
+      {false, 41, 29, 75, 51, 0.75f},  {true, 41, 29, 75, 51, 0.75f},
+      {true, 101, 77, 13, 99, 1.5f},   {true, 50, 50, 100, 100, 2.0f},
+      {false, 150, 120, -60, -45, 1.0f}, {true, 150, 120, -60, -45, 1.33f},
+      {false, 80, 80, 1, 1, 0.5f},     {true, 80, 80, 1, 1, 0.5f},
+      {true, 60, 60, 4, 4, 1.0f},      {true, 61, 63, 5, 7, 0.75f},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<DrawObject> shape;
+    if (c.ellipse) shape = std::make_unique<FilledCirc>(c.x, c.y, c.w, c.h, 3, 1);
+    else shape = std::make_unique<FilledRect>(c.x, c.y, c.w, c.h, 3, 1);
+    const std::string at = std::string(c.ellipse ? "ellipse " : "rectangle ") +
+                           std::to_string(c.x) + "," + std::to_string(c.y) + " " +
+                           std::to_string(c.w) + "x" + std::to_string(c.h) + " at " +
+                           std::to_string(c.zoom);
+    target.Clear();
+    shape->Draw(c.zoom, 0, 0);
+    target.Sync();
+    const std::vector<unsigned long> pixels = target.AllPixels(target.pixmap);
+    PixelBox ink;
+    for (int y = 0; y < target.height; ++y)
+      for (int x = 0; x < target.width; ++x)
+        if (pixels[static_cast<size_t>(y) * target.width + x] == PixelTable[3])
+          ink.Join({x, y, x + 1, y + 1});
+    ASSERT_FALSE(ink.Empty()) << at;
+    const DrawnExtent extent = ExtentOf(shape.get(), c.zoom);
+    ASSERT_TRUE(extent.bounded) << at;
+    const PixelBox& e = extent.box;
+    // How far the extent reaches past the ink on each side.
+    for (long long beyond : {ink.x1 - e.x1, ink.y1 - e.y1, e.x2 - ink.x2, e.y2 - ink.y2}) {
+      EXPECT_GE(beyond, 0) << at;
+      EXPECT_LE(beyond, c.ellipse ? 2 : 0) << at;
+    }
+  }
+  // Of no size, a rectangle draws nothing and marks nothing.
+  FilledRect flat(10, 10, 0, 30, 3, 1);
+  EXPECT_TRUE(ExtentOf(&flat, 1.0f).box.Empty());
+  target.Close();
 }

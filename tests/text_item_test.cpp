@@ -233,8 +233,15 @@ TEST_F(TextItemTest, LongLinesMeasureAsTheSumOfTheirPieces) {
   EXPECT_EQ(item.textWidth, static_cast<long long>(copies) * sentence);
   InkBounds ink;
   ASSERT_TRUE(item.DrawnInk(1.0f, &ink, nullptr));
-  EXPECT_EQ(ink.x2, 5 + static_cast<long long>(copies) * sentence +
-                        std::max<long long>(0, font->max_bounds.rbearing));
+  // The last glyph's own reach past its origin ends the ink.
+  auto glyph = [](XFontStruct* f, char c) {
+    int direction, ascent, descent;
+    XCharStruct metrics{};
+    XTextExtents(f, &c, 1, &direction, &ascent, &descent, &metrics);
+    return metrics;
+  };
+  const XCharStruct last = glyph(font, kSentence.back());
+  EXPECT_EQ(ink.x2, 5 + static_cast<long long>(copies) * sentence - last.width + last.rbearing);
 
   // A line wider than an int reaches: the width is held to the int range,
   // its ink is the exact sum.
@@ -247,8 +254,7 @@ TEST_F(TextItemTest, LongLinesMeasureAsTheSumOfTheirPieces) {
                     "Times-Roman", -1, -1, 1.0f);
   EXPECT_EQ(wideItem.textWidth, INT_MAX);
   ASSERT_TRUE(wideItem.DrawnInk(1.0f, &ink, nullptr));
-  EXPECT_EQ(ink.x2, static_cast<long long>(wide.size()) * w +
-                        std::max<long long>(0, big->max_bounds.rbearing));
+  EXPECT_EQ(ink.x2, static_cast<long long>(wide.size()) * w - w + glyph(big, 'W').rbearing);
 }
 
 TEST_F(TextItemTest, MadeWithoutTargetItIsMeasuredLater) {

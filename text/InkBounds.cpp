@@ -23,6 +23,29 @@ void InkBounds::AddBox(const XBox& box) {
       static_cast<long long>(box.y) + box.height);
 }
 
+namespace {
+
+bool Nonexistent(const XCharStruct& cs) {
+  return cs.width == 0 && cs.lbearing == 0 && cs.rbearing == 0 && cs.ascent == 0 &&
+         cs.descent == 0;
+}
+
+// The metrics that Xlib measures a byte of an 8-bit string by: the font's
+// character, else its default character, else none (the byte draws nothing).
+const XCharStruct* ByteMetrics(const XFontStruct* font, unsigned c) {
+  auto lookup = [font](unsigned at) -> const XCharStruct* {
+    if (font->min_byte1 != 0 || font->max_byte1 != 0) return nullptr;
+    if (at < font->min_char_or_byte2 || at > font->max_char_or_byte2) return nullptr;
+    const XCharStruct* cs =
+        font->per_char ? &font->per_char[at - font->min_char_or_byte2] : &font->min_bounds;
+    return Nonexistent(*cs) ? nullptr : cs;
+  };
+  const XCharStruct* cs = lookup(c);
+  return cs ? cs : lookup(font->default_char);
+}
+
+}  // namespace
+
 bool InkBounds::AddLine(XFontStruct* font, long long x, long long baseline, const char* chars,
                       size_t n) {
   if (!font) return false;
@@ -30,11 +53,23 @@ bool InkBounds::AddLine(XFontStruct* font, long long x, long long baseline, cons
   // Every pen position lies between the origin and the line's width only
   // while no character has a negative advance.
   if (font->min_bounds.width < 0) return false;
-  const long long width = TextLineWidth(font, chars, n);
-  // A glyph reaches its lbearing before its origin and its rbearing past it.
-  Add(x + std::min<long long>(0, font->min_bounds.lbearing), baseline - font->max_bounds.ascent,
-      x + width + std::max<long long>(0, font->max_bounds.rbearing),
-      baseline + font->max_bounds.descent);
+  // Two-byte fonts are measured by their bounds.
+  if (font->min_byte1 != 0 || font->max_byte1 != 0) {
+    const long long width = TextLineWidth(font, chars, n);
+    Add(x + std::min<long long>(0, font->min_bounds.lbearing), baseline - font->max_bounds.ascent,
+        x + width + std::max<long long>(0, font->max_bounds.rbearing),
+        baseline + font->max_bounds.descent);
+    return true;
+  }
+  // The glyphs' own bearings, ascents and descents: a server font inks
+  // nothing outside them.
+  long long pen = x;
+  for (size_t i = 0; i < n; ++i) {
+    const XCharStruct* cs = ByteMetrics(font, static_cast<unsigned char>(chars[i]));
+    if (!cs) continue;
+    Add(pen + cs->lbearing, baseline - cs->ascent, pen + cs->rbearing, baseline + cs->descent);
+    pen += cs->width;
+  }
   return true;
 }
 

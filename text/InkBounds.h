@@ -1,5 +1,5 @@
-// The area that drawing text can mark, gathered from the fonts' bounds: a
-// generous box around the glyphs, not the exact ink.
+// The area that drawing text can mark, gathered from the glyphs' metrics:
+// the box around their ink.
 #pragma once
 #include <X11/Xlib.h>
 
