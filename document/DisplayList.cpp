@@ -214,7 +214,13 @@ void DisplayList::Remove(DrawObject* object) {
   if (!node) return;
   if (unsettled_) places_.erase(places_.begin() + static_cast<std::ptrdiff_t>(place));
   Unlink(node);
+  Destroy(object);
+}
+
+void DisplayList::Destroy(DrawObject* object) {
+  leaving_ = object;
   delete object;
+  leaving_ = nullptr;
 }
 
 void DisplayList::Unlink(DisplayNode* node) {
@@ -240,7 +246,7 @@ void DisplayList::Discard(const std::vector<DrawObject*>& objects) {
     if (doomed.erase(object)) {
       if (unsettled_) places_.erase(places_.begin() + static_cast<std::ptrdiff_t>(place));
       Unlink(node);
-      delete object;
+      Destroy(object);
     }
     node = below;
   }
@@ -363,8 +369,10 @@ void DisplayList::SettleOthers() const {
   if (unsettledList_ && unsettledList_ != this) unsettledList_->Settle();
 }
 
-void DisplayList::SettleAny() {
-  if (unsettledList_) unsettledList_->Settle();
+// An object that the list let go of needs nothing settled; any other may
+// be one of its objects.
+void DisplayList::SettleAny(const DrawObject* dying) {
+  if (unsettledList_ && (!dying || dying != unsettledList_->leaving_)) unsettledList_->Settle();
 }
 
 // What a group draws is its members: they go, with the group, to the top or

@@ -96,11 +96,13 @@ class DisplayList {
   // not ascend strictly, or inserts are being collected).
   bool Keyed(bool toTop);
   bool Unsettle();
-  static void SettleAny();
+  static void SettleAny(const DrawObject* dying);
   void Detach(DisplayNode* node);
   void LinkAbove(DisplayNode* node, DisplayNode* below);  // below null: at the bottom
   // Takes the node out (the watcher told first) and frees it.
   void Unlink(DisplayNode* node);
+  // Deletes an object that the list no longer holds.
+  void Destroy(DrawObject* object);
   bool Ascending() const;
   void MoveGroup(DrawObject* group, bool toTop);
   void MoveToEnd(DrawObject* object, bool toTop);
@@ -112,6 +114,7 @@ class DisplayList {
   // first. One list at a time holds keys.
   bool unsettled_ = false;
   std::vector<int> places_;
+  DrawObject* leaving_ = nullptr;  // unlinked and being destroyed
   static DisplayList* unsettledList_;
   // Neighbours change places; their positions stay with the places.
   void Exchange(DisplayNode* below, DisplayNode* above);

@@ -3,8 +3,11 @@
 // top or the bottom passes to be settled later: the values it stores are
 // then only keys that order its stack. Whoever reads or writes a position
 // settles them first, so every reader sees the positions as they are; the
-// page's own bookkeeping works on the keys.
+// page's own bookkeeping works on the keys. So does an object that dies
+// while its page holds keys: the others still have their places then.
 #pragma once
+
+class DrawObject;
 
 class StackPosition {
  public:
@@ -27,11 +30,15 @@ class StackPosition {
   void SetKey(int key) { value_ = key; }
 
   // Set while some page holds keys in place of positions; clears itself.
-  static inline void (*unsettled)() = nullptr;
+  // Told of an object about to die, or of none for a read or a write.
+  static inline void (*unsettled)(const DrawObject* dying) = nullptr;
+  static void Dying(const DrawObject* object) {
+    if (unsettled) unsettled(object);
+  }
 
  private:
   static void SettleAll() {
-    if (unsettled) unsettled();
+    if (unsettled) unsettled(nullptr);
   }
   int value_ = 0;
 };

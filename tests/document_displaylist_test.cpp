@@ -429,3 +429,20 @@ TEST_F(DisplayListTest, MovesGiveThePositionsOfTheExchangeWalk) {
     for (TestBox* box : alive) delete box;
   }
 }
+
+// Objects may die while the list still holds them (a document goes before
+// its pages' lists): one that dies while the list holds keys settles the
+// positions first, so no later read writes to it.
+TEST_F(DisplayListTest, AnObjectDyingWhileKeyedSettlesFirst) {
+  DisplayList list;
+  TestBox* a = new TestBox(0, 0, 1, 1, 0, 1);
+  TestBox* b = new TestBox(0, 0, 1, 1, 0, 2);
+  TestBox* c = new TestBox(0, 0, 1, 1, 0, 3);
+  for (TestBox* box : {a, b, c}) list.Insert(box);
+  list.ToTop(a);
+  delete b;
+  EXPECT_EQ(a->position, 3);
+  EXPECT_EQ(c->position, 2);
+  list.Discard({a, c});
+  EXPECT_EQ(list.first->object, b) << "its node stays: the list was not told";
+}
