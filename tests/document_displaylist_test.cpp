@@ -366,7 +366,7 @@ TEST_F(DisplayListTest, MovesGiveThePositionsOfTheExchangeWalk) {
       auto insert = [&](int p) {
         TestBox* box = new TestBox(static_cast<int>(random() % 50), static_cast<int>(random() % 50),
                                    10, 10, 1, ++number);
-        box->position = p;
+        if (p) box->position = p;
         alive.push_back(box);
         list.Insert(box);
         walked.Insert(number, p);
@@ -404,14 +404,16 @@ TEST_F(DisplayListTest, MovesGiveThePositionsOfTheExchangeWalk) {
               walked.Remove(n);
             }
             break;
-          case 10:
-            if (random() % 4 == 0) {
-              // The next unplaced objects go on top below higher positions.
-              if (mixed) list.lastPosition = walked.lastPosition = static_cast<int>(random() % 4);
+          case 10: {
+            // The next unplaced objects go on top below higher positions.
+            const bool lower = mixed && random() % 2 == 0;
+            if (lower) list.lastPosition = walked.lastPosition = static_cast<int>(random() % 4);
+            if (!lower || random() % 2 == 0) {
               list.Renumber();
               walked.Renumber();
             }
             break;
+          }
           default:
             insert(0);
         }
@@ -445,4 +447,36 @@ TEST_F(DisplayListTest, AnObjectDyingWhileKeyedSettlesFirst) {
   EXPECT_EQ(c->position, 2);
   list.Discard({a, c});
   EXPECT_EQ(list.first->object, b) << "its node stays: the list was not told";
+}
+
+// An object that stands twice moves from its upper place, as the walk from
+// the top finds it, whether an index watches the list or not.
+TEST_F(DisplayListTest, AnObjectStandingTwiceMovesFromItsUpperPlace) {
+  for (const char* move : {"top", "bottom", "raise", "lower"}) {
+    for (bool indexed : {false, true}) {
+      SCOPED_TRACE(std::string(move) + (indexed ? " indexed" : ""));
+      boxes.clear();
+      DisplayList list;
+      DisplayIndex* index = indexed ? new DisplayIndex(&list, 1.0f) : nullptr;
+      list.watcher.reset(index);
+      TestBox* twice = Box(2);
+      list.Insert(Box(1));
+      list.Insert(twice);
+      list.Insert(Box(3));
+      twice->position = 4;
+      list.Insert(twice);  // 1@1 2@4 3@3 2@4
+      WalkedStack walked;
+      for (int n : {1, 2, 3}) walked.Insert(n, 0);
+      walked.position[2] = 4;
+      walked.Insert(2, 4);
+      if (index) RepaintOrder(index, list);  // builds the index
+      Move(list, move, twice);
+      const std::string m = move;
+      if (m == "top") walked.ToTop(2);
+      if (m == "bottom") walked.ToBottom(2);
+      if (m == "raise") walked.Raise(2);
+      if (m == "lower") walked.Lower(2);
+      EXPECT_EQ(Stack(list), walked.Stack());
+    }
+  }
 }
