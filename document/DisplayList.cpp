@@ -47,8 +47,10 @@ void DisplayList::Insert(DrawObject* object) {
     return;
   }
   // Keys are never below 1, so an object that reads as unplaced is not
-  // one of this list's.
-  if (unsettled_ && object->position.Key() <= 0 && last->object->position.Key() < INT_MAX) {
+  // one of this list's. Keyed only while its place goes above every
+  // position: the settled positions still ascend then.
+  if (unsettled_ && object->position.Key() <= 0 && last->object->position.Key() < INT_MAX &&
+      lastPosition >= places_.back()) {
     // Its place gets the next position, the object the next key.
     places_.push_back(++lastPosition);
     object->position.SetKey(last->object->position.Key() + 1);
