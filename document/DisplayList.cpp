@@ -437,7 +437,8 @@ void DisplayList::Renumber() {
     StackPosition::unsettled = nullptr;
   }
   int position = 0;
-  for (DisplayNode* node = first; node; node = node->next) node->object->position.SetKey(++position);
+  for (DisplayNode* node = first; node; node = node->next)
+    node->object->position.SetKey(++position);
 }
 
 void DisplayList::SelectAll() {

@@ -392,9 +392,10 @@ TEST_F(DisplayListTest, MovesGiveThePositionsOfTheExchangeWalk) {
             if (object) list.Lower(object), walked.Lower(n);
             break;
           case 8:
-            insert(mixed && random() % 3 == 0
-                       ? 1 + static_cast<int>(random() % static_cast<unsigned>(walked.lastPosition + 3))
-                       : 0);
+            if (mixed && random() % 3 == 0)
+              insert(1 + static_cast<int>(random() % static_cast<unsigned>(walked.lastPosition + 3)));
+            else
+              insert(0);
             break;
           case 9:
             if (object && alive.size() > 2) {
