@@ -44,9 +44,11 @@ void DisplayIndex::Build() {
     grids_.push_back(std::move(grid));
   }
   pending_.clear();
+  if (list_) list_->SettleOthers();
   for (DisplayNode* node = list_ ? list_->first : nullptr; node; node = node->next) {
-    if (node->prev && node->prev->object->position >= node->object->position) ordered_ = false;
-    pending_.push_back(node->object);
+    if (node->prev && node->prev->object->position.Key() >= node->object->position.Key())
+      ordered_ = false;
+    pending_.push_back(node);
   }
 }
 
@@ -66,16 +68,17 @@ bool DisplayIndex::IndexSome(size_t most) {
 void DisplayIndex::Flush() { IndexSome(SIZE_MAX); }
 
 void DisplayIndex::CheckOrder(DisplayNode* node) {
-  const int position = node->object->position;
-  if (node->prev && node->prev->object->position >= position) ordered_ = false;
-  if (node->next && node->next->object->position <= position) ordered_ = false;
+  // Keys, which order the list as its positions do.
+  const int key = node->object->position.Key();
+  if (node->prev && node->prev->object->position.Key() >= key) ordered_ = false;
+  if (node->next && node->next->object->position.Key() <= key) ordered_ = false;
 }
 
 void DisplayIndex::Linked(DisplayNode* node) {
   // Before the build the whole list is looked at then.
   if (!built_) return;
   CheckOrder(node);
-  pending_.push_back(node->object);
+  pending_.push_back(node);
 }
 
 void DisplayIndex::Unlinking(DisplayNode* node) {
@@ -85,13 +88,22 @@ void DisplayIndex::Unlinking(DisplayNode* node) {
   if (it == slots_.end()) return;
   const uint32_t slot = it->second;
   Erase(slot);
-  objects_[slot] = nullptr;
+  nodes_[slot] = nullptr;
   freeSlots_.push_back(slot);
   slots_.erase(it);
 }
 
-void DisplayIndex::Add(DrawObject* object) {
-  uint32_t slot = freeSlots_.empty() ? static_cast<uint32_t>(objects_.size()) : freeSlots_.back();
+DisplayNode* DisplayIndex::NodeOf(DrawObject* object) {
+  if (!built_) return nullptr;
+  Flush();
+  if (!ordered_) return nullptr;  // it may stand twice
+  auto it = slots_.find(object);
+  return it == slots_.end() ? nullptr : nodes_[it->second];
+}
+
+void DisplayIndex::Add(DisplayNode* node) {
+  DrawObject* object = node->object;
+  uint32_t slot = freeSlots_.empty() ? static_cast<uint32_t>(nodes_.size()) : freeSlots_.back();
   auto [it, added] = slots_.try_emplace(object, slot);
   // Twice in the list: its places cannot be told apart by position.
   if (!added) {
@@ -99,12 +111,12 @@ void DisplayIndex::Add(DrawObject* object) {
     return;
   }
   if (freeSlots_.empty()) {
-    objects_.push_back(object);
+    nodes_.push_back(node);
     entries_.emplace_back();
     stamps_.push_back(0);
   } else {
     freeSlots_.pop_back();
-    objects_[slot] = object;
+    nodes_[slot] = node;
     stamps_[slot] = 0;
   }
   entries_[slot] = Locate(object);
@@ -135,12 +147,12 @@ void DisplayIndex::Relocate() {
   for (Grid& grid : grids_)
     for (std::vector<Cell>& cell : grid.cells) cell.clear();
   unbounded_.clear();
-  for (uint32_t slot = 0; slot < objects_.size(); ++slot) {
-    if (!objects_[slot]) continue;
+  for (uint32_t slot = 0; slot < nodes_.size(); ++slot) {
+    if (!nodes_[slot]) continue;
     Entry& entry = entries_[slot];
     // Only the objects whose drawing does not scale are read again.
     if (entry.stroke == kLocated) {
-      entry = Locate(objects_[slot]);
+      entry = Locate(nodes_[slot]->object);
       Insert(slot);
       continue;
     }
@@ -236,6 +248,7 @@ void DisplayIndex::Erase(uint32_t slot) {
 
 bool DisplayIndex::Collect(const std::vector<PixelBox>& areas, std::vector<DrawObject*>* found) {
   found->clear();
+  if (list_) list_->SettleOthers();
   Flush();
   if (!ordered_) return false;
   if (++stamp_ == 0) {
@@ -246,7 +259,7 @@ bool DisplayIndex::Collect(const std::vector<PixelBox>& areas, std::vector<DrawO
     unsigned& stamp = stamps_[item.slot];
     if (stamp == stamp_) return;
     stamp = stamp_;
-    found->push_back(objects_[item.slot]);
+    found->push_back(nodes_[item.slot]->object);
   };
   for (const Cell& item : unbounded_) take(item);
   for (const PixelBox& area : areas) {
@@ -258,6 +271,6 @@ bool DisplayIndex::Collect(const std::vector<PixelBox>& areas, std::vector<DrawO
       });
   }
   std::sort(found->begin(), found->end(),
-            [](DrawObject* a, DrawObject* b) { return a->position < b->position; });
+            [](DrawObject* a, DrawObject* b) { return a->position.Key() < b->position.Key(); });
   return true;
 }

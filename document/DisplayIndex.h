@@ -40,6 +40,7 @@ class DisplayIndex : public DisplayWatcher {
   bool IndexSome(size_t most);
   void Linked(DisplayNode* node) override;
   void Unlinking(DisplayNode* node) override;
+  DisplayNode* NodeOf(DrawObject* object) override;
   // Indexes the object's present extent in place of the one it had.
   void Refresh(DrawObject* object);
   // The objects that may draw inside any of the areas, bottom first, each
@@ -73,7 +74,7 @@ class DisplayIndex : public DisplayWatcher {
   // The box is copied, so that a search reads no entry.
   struct Cell {
     PageBox box;
-    uint32_t slot;  // the object's place in objects_, entries_ and stamps_
+    uint32_t slot;  // the object's place in nodes_, entries_ and stamps_
   };
   struct Grid {
     int shift, columns, rows;  // cells of 1 << shift pixels
@@ -81,7 +82,7 @@ class DisplayIndex : public DisplayWatcher {
   };
   void Build();
   void Flush();
-  void Add(DrawObject* object);
+  void Add(DisplayNode* node);
   Entry Locate(DrawObject* object) const;
   // Where the entry's object draws at the zoom, within the page.
   PageBox DrawnBox(const Entry& entry) const;
@@ -101,14 +102,15 @@ class DisplayIndex : public DisplayWatcher {
   bool ordered_ = true;
   bool relocating_ = false;  // the entries are of another zoom
   unsigned stamp_ = 0;
-  std::vector<DrawObject*> pending_;  // linked since the last search or refresh
+  std::vector<DisplayNode*> pending_;  // linked since the last search or refresh
   size_t next_ = 0;                   // pending_ before it are indexed
   std::unordered_map<DrawObject*, uint32_t> slots_;
   std::vector<Grid> grids_;  // finest first
   std::vector<Cell> unbounded_;
-  // By slot: the object, where it is indexed, and the last search that took
-  // it. Slots of objects gone are used again.
-  std::vector<DrawObject*> objects_;
+  // By slot: the node of the object (a node keeps its object), where it is
+  // indexed, and the last search that took it. Slots of objects gone are
+  // used again.
+  std::vector<DisplayNode*> nodes_;
   std::vector<Entry> entries_;
   std::vector<unsigned> stamps_;
   std::vector<uint32_t> freeSlots_;

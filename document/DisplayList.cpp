@@ -1,6 +1,7 @@
 #include "document/DisplayList.h"
 
 #include <algorithm>
+#include <climits>
 #include <unordered_set>
 #include <vector>
 
@@ -10,7 +11,17 @@
 #include "document/TavoOverlayList.h"
 #include "objects/DrawObject.h"
 
+namespace {
+// Keys start far from both ends of int, so that many moves to either end
+// find one free; a key is never below 1, which an unplaced object has.
+constexpr int kFirstKey = 1 << 30;
+}  // namespace
+
+DisplayList* DisplayList::unsettledList_ = nullptr;
+
 DisplayList::~DisplayList() {
+  // The objects outlive the list: they keep their positions.
+  Settle();
   DisplayNode* node = first;
   while (node) {
     DisplayNode* next = node->next;
@@ -21,6 +32,7 @@ DisplayList::~DisplayList() {
 
 void DisplayList::Insert(DrawObject* object) {
   if (!object) return;
+  SettleOthers();
   if (collecting_) {
     // The positions that inserting one by one gives: an unplaced object
     // goes on top, a placed one leaves the highest position on top.
@@ -28,20 +40,31 @@ void DisplayList::Insert(DrawObject* object) {
       object->position = ++lastPosition;
       topPosition_ = lastPosition;
     } else {
-      topPosition_ = std::max(topPosition_, object->position);
+      topPosition_ = std::max(topPosition_, static_cast<int>(object->position));
       lastPosition = topPosition_;
     }
     collected_.push_back(object);
     return;
   }
+  // Keys are never below 1, so an object that reads as unplaced is not
+  // one of this list's. Keyed only while its place goes above every
+  // position: the settled positions still ascend then.
+  if (unsettled_ && object->position.Key() <= 0 && last->object->position.Key() < INT_MAX &&
+      lastPosition >= places_.back()) {
+    // Its place gets the next position, the object the next key.
+    places_.push_back(++lastPosition);
+    object->position.SetKey(last->object->position.Key() + 1);
+    DisplayNode* node = new DisplayNode(object);
+    LinkAbove(node, last);
+    if (watcher) watcher->Linked(node);
+    return;
+  }
+  Settle();
   DisplayNode* node = new DisplayNode(object);
   if (object->position <= 0) {
     // Unplaced: on top with the next position.
     object->position = ++lastPosition;
-    node->prev = last;
-    if (last) last->next = node;
-    else first = node;
-    last = node;
+    LinkAbove(node, last);
     if (watcher) watcher->Linked(node);
     return;
   }
@@ -74,7 +97,7 @@ bool DisplayList::Ascending() const {
 void DisplayList::BeginInserts() {
   if (collecting_ || !Ascending()) return;
   collecting_ = true;
-  topPosition_ = last ? last->object->position : 0;
+  topPosition_ = last ? static_cast<int>(last->object->position) : 0;
 }
 
 void DisplayList::EndInserts() {
@@ -180,12 +203,26 @@ DisplayNode* DisplayList::FindFromTop(DrawObject* object) const {
   return nullptr;
 }
 
+DisplayNode* DisplayList::Find(DrawObject* object) const {
+  DisplayNode* node = watcher ? watcher->NodeOf(object) : nullptr;
+  return node ? node : FindFromTop(object);
+}
+
 void DisplayList::Remove(DrawObject* object) {
+  SettleOthers();
   DisplayNode* node = first;
-  while (node && node->object != object) node = node->next;
+  size_t place = 0;
+  for (; node && node->object != object; node = node->next) ++place;
   if (!node) return;
+  if (unsettled_) places_.erase(places_.begin() + static_cast<std::ptrdiff_t>(place));
   Unlink(node);
+  Destroy(object);
+}
+
+void DisplayList::Destroy(DrawObject* object) {
+  leaving_ = object;
   delete object;
+  leaving_ = nullptr;
 }
 
 void DisplayList::Unlink(DisplayNode* node) {
@@ -195,79 +232,173 @@ void DisplayList::Unlink(DisplayNode* node) {
   if (node->next) node->next->prev = node->prev;
   else last = node->prev;
   delete node;
+  if (!first) Settle();
 }
 
 void DisplayList::Discard(const std::vector<DrawObject*>& objects) {
+  SettleOthers();
   std::unordered_set<DrawObject*> doomed(objects.begin(), objects.end());
+  // Places counted from the top; erased from the highest down, so the
+  // places below keep their index.
+  size_t place = places_.size();
   for (DisplayNode* node = last; node && !doomed.empty();) {
     DisplayNode* below = node->prev;
     DrawObject* object = node->object;
+    if (unsettled_) --place;
     if (doomed.erase(object)) {
+      if (unsettled_) places_.erase(places_.begin() + static_cast<std::ptrdiff_t>(place));
       Unlink(node);
-      delete object;
+      Destroy(object);
     }
     node = below;
   }
 }
 
-// The positions stay with the places; the objects change places.
-void DisplayList::Exchange(DisplayNode* a, DisplayNode* b) {
-  int position = a->object->position;
-  a->object->position = b->object->position;
-  b->object->position = position;
-  DrawObject* object = a->object;
-  a->object = b->object;
-  b->object = object;
+void DisplayList::Detach(DisplayNode* node) {
+  if (node->prev) node->prev->next = node->next;
+  else first = node->next;
+  if (node->next) node->next->prev = node->prev;
+  else last = node->prev;
+}
+
+void DisplayList::LinkAbove(DisplayNode* node, DisplayNode* below) {
+  DisplayNode* above = below ? below->next : first;
+  node->prev = below;
+  node->next = above;
+  if (below) below->next = node;
+  else first = node;
+  if (above) above->prev = node;
+  else last = node;
+}
+
+// The nodes stay with their objects (the index knows an object by its
+// node); keys and positions alike stay with the places.
+void DisplayList::Exchange(DisplayNode* below, DisplayNode* above) {
+  const int key = below->object->position.Key();
+  below->object->position.SetKey(above->object->position.Key());
+  above->object->position.SetKey(key);
+  Detach(above);
+  LinkAbove(above, below->prev);
 }
 
 void DisplayList::Raise(DrawObject* object) {
-  DisplayNode* node = FindFromTop(object);
+  SettleOthers();
+  DisplayNode* node = Find(object);
   if (node && node->next) Exchange(node, node->next);
 }
 
 void DisplayList::Lower(DrawObject* object) {
-  DisplayNode* node = FindFromTop(object);
-  if (node && node->prev) Exchange(node, node->prev);
+  SettleOthers();
+  DisplayNode* node = Find(object);
+  if (node && node->prev) Exchange(node->prev, node);
 }
 
-void DisplayList::ToTop(DrawObject* object) {
+void DisplayList::ToTop(DrawObject* object) { MoveToEnd(object, true); }
+
+void DisplayList::ToBottom(DrawObject* object) { MoveToEnd(object, false); }
+
+void DisplayList::MoveToEnd(DrawObject* object, bool toTop) {
   if (GroupMembers(object)) {
-    MoveGroup(object, true);
+    MoveGroup(object, toTop);
     return;
   }
-  for (DisplayNode* node = FindFromTop(object); node && node->next; node = node->next)
-    Exchange(node, node->next);
+  SettleOthers();
+  auto beyond = [toTop](DisplayNode* node) { return toTop ? node->next : node->prev; };
+  DisplayNode* node = Find(object);
+  if (!node || !beyond(node)) return;
+  if (Keyed(toTop)) {
+    // Every place keeps its position: only the object's key changes.
+    object->position.SetKey(toTop ? last->object->position.Key() + 1
+                                  : first->object->position.Key() - 1);
+  } else {
+    // Each object passed takes the position of the place it moves into,
+    // the object the end's.
+    for (DisplayNode* passed = beyond(node); passed; passed = beyond(passed)) {
+      if (passed->object == object) continue;
+      const int key = object->position.Key();
+      object->position.SetKey(passed->object->position.Key());
+      passed->object->position.SetKey(key);
+    }
+  }
+  Detach(node);
+  LinkAbove(node, toTop ? last : nullptr);
 }
 
-void DisplayList::ToBottom(DrawObject* object) {
-  if (GroupMembers(object)) {
-    MoveGroup(object, false);
-    return;
+bool DisplayList::Keyed(bool toTop) {
+  if (unsettled_ && !(toTop ? last->object->position.Key() < INT_MAX
+                            : first->object->position.Key() > 1))
+    Settle();
+  return Unsettle();
+}
+
+bool DisplayList::Unsettle() {
+  if (unsettled_) return true;
+  if (collecting_ || !first) return false;
+  SettleOthers();
+  // Positions that ascend strictly, lastPosition not below the top's:
+  // what the list settles to then ascends strictly too, as the index
+  // expects, and no object stands twice.
+  std::vector<int> places;
+  for (DisplayNode* node = first; node; node = node->next) {
+    const int position = node->object->position.Key();
+    if (!places.empty() && position <= places.back()) return false;
+    places.push_back(position);
   }
-  for (DisplayNode* node = FindFromTop(object); node && node->prev; node = node->prev)
-    Exchange(node, node->prev);
+  if (lastPosition < places.back() || places.size() >= static_cast<size_t>(INT_MAX - kFirstKey))
+    return false;
+  int key = kFirstKey;
+  for (DisplayNode* node = first; node; node = node->next) node->object->position.SetKey(key++);
+  places_ = std::move(places);
+  unsettled_ = true;
+  unsettledList_ = this;
+  StackPosition::unsettled = &DisplayList::SettleAny;
+  return true;
+}
+
+void DisplayList::Settle() {
+  if (!unsettled_) return;
+  unsettled_ = false;
+  unsettledList_ = nullptr;
+  StackPosition::unsettled = nullptr;
+  size_t place = 0;
+  for (DisplayNode* node = first; node && place < places_.size(); node = node->next)
+    node->object->position.SetKey(places_[place++]);
+  places_.clear();
+  places_.shrink_to_fit();
+}
+
+void DisplayList::SettleOthers() const {
+  if (unsettledList_ && unsettledList_ != this) unsettledList_->Settle();
+}
+
+// An object that the list let go of needs nothing settled; any other may
+// be one of its objects.
+void DisplayList::SettleAny(const DrawObject* dying) {
+  if (unsettledList_ && (!dying || dying != unsettledList_->leaving_)) unsettledList_->Settle();
 }
 
 // What a group draws is its members: they go, with the group, to the top or
 // the bottom in the order they stood in, as if each were moved there in
 // turn; the positions stay with the places.
 void DisplayList::MoveGroup(DrawObject* group, bool toTop) {
+  SettleOthers();
+  Settle();
   std::unordered_set<DrawObject*> moving{group};
   CollectMembersUnder(group, &moving);
-  std::vector<DrawObject*> staying, moved;
+  std::vector<DisplayNode*> staying, moved;
   std::vector<int> positions;
   for (DisplayNode* node = first; node; node = node->next) {
-    positions.push_back(node->object->position);
-    (moving.count(node->object) ? moved : staying).push_back(node->object);
+    positions.push_back(node->object->position.Key());
+    (moving.count(node->object) ? moved : staying).push_back(node);
   }
   if (moved.empty()) return;
-  std::vector<DrawObject*>& lower = toTop ? staying : moved;
-  std::vector<DrawObject*>& upper = toTop ? moved : staying;
+  std::vector<DisplayNode*>& lower = toTop ? staying : moved;
+  std::vector<DisplayNode*>& upper = toTop ? moved : staying;
   lower.insert(lower.end(), upper.begin(), upper.end());
-  size_t i = 0;
-  for (DisplayNode* node = first; node; node = node->next, ++i) {
-    node->object = lower[i];
-    node->object->position = positions[i];
+  first = last = nullptr;
+  for (size_t i = 0; i < lower.size(); ++i) {
+    LinkAbove(lower[i], last);
+    lower[i]->object->position.SetKey(positions[i]);
   }
 }
 
@@ -299,8 +430,17 @@ int DisplayList::Count() const {
 }
 
 void DisplayList::Renumber() {
+  SettleOthers();
+  // Every position is new: the places' old ones are not needed.
+  unsettled_ = false;
+  places_.clear();
+  if (unsettledList_ == this) {
+    unsettledList_ = nullptr;
+    StackPosition::unsettled = nullptr;
+  }
   int position = 0;
-  for (DisplayNode* node = first; node; node = node->next) node->object->position = ++position;
+  for (DisplayNode* node = first; node; node = node->next)
+    node->object->position.SetKey(++position);
 }
 
 void DisplayList::SelectAll() {

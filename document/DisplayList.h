@@ -1,7 +1,11 @@
 // The stacking order of a page: every object drawn on it, bottom first,
 // ordered by each object's position (0 = not placed yet). Raising and
 // lowering exchange positions between neighbours, so positions stay with
-// places in the stack while the objects move.
+// places in the stack while the objects move. A move to the top or the
+// bottom passes every object between, each of which takes the position of
+// the place it moves into: the list keeps the positions of its places and
+// gives the objects keys in the same order instead, which the objects'
+// positions settle from when anyone reads one (see StackPosition).
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -29,6 +33,9 @@ class DisplayWatcher {
   virtual ~DisplayWatcher() = default;
   virtual void Linked(DisplayNode* node) = 0;
   virtual void Unlinking(DisplayNode* node) = 0;
+  // The node that holds the object, if known without a walk: null when
+  // the object may stand twice or is not known.
+  virtual DisplayNode* NodeOf(DrawObject*) { return nullptr; }
 };
 
 class DisplayList {
@@ -77,6 +84,11 @@ class DisplayList {
   int Count() const;
   void Renumber();
   void SelectAll();
+  // Gives every object its position in place of its key.
+  void Settle();
+  // Settles the list that holds keys, unless it is this one: a key orders
+  // the objects of its own list only.
+  void SettleOthers() const;
 
   DisplayNode* first = nullptr;  // bottom
   DisplayNode* last = nullptr;   // top
@@ -85,13 +97,32 @@ class DisplayList {
 
  private:
   DisplayNode* FindFromTop(DrawObject* object) const;
+  DisplayNode* Find(DrawObject* object) const;
+  // Keys in place of positions, and a key free beyond the top or below
+  // the bottom; false when the positions must be moved at once (they do
+  // not ascend strictly, or inserts are being collected).
+  bool Keyed(bool toTop);
+  bool Unsettle();
+  static void SettleAny(const DrawObject* dying);
+  void Detach(DisplayNode* node);
+  void LinkAbove(DisplayNode* node, DisplayNode* below);  // below null: at the bottom
   // Takes the node out (the watcher told first) and frees it.
   void Unlink(DisplayNode* node);
+  // Deletes an object that the list no longer holds.
+  void Destroy(DrawObject* object);
   bool Ascending() const;
   void MoveGroup(DrawObject* group, bool toTop);
+  void MoveToEnd(DrawObject* object, bool toTop);
 
   bool collecting_ = false;
   int topPosition_ = 0;  // the top's position while collecting
   std::vector<DrawObject*> collected_;
-  static void Exchange(DisplayNode* a, DisplayNode* b);
+  // While keys stand in for positions: the position of each place, bottom
+  // first. One list at a time holds keys.
+  bool unsettled_ = false;
+  std::vector<int> places_;
+  DrawObject* leaving_ = nullptr;  // unlinked and being destroyed
+  static DisplayList* unsettledList_;
+  // Neighbours change places; their positions stay with the places.
+  void Exchange(DisplayNode* below, DisplayNode* above);
 };

@@ -89,7 +89,7 @@ PageObject::~PageObject() {
 void PageObject::Write(FILE* out) {
   std::fputs("<TAVOPAGE fname=", out);
   WritePlainValue(out, fileName.c_str());
-  std::fprintf(out, " position=%d></TAVOPAGE>\n", position);
+  std::fprintf(out, " position=%d></TAVOPAGE>\n", static_cast<int>(position));
 }
 
 void PageObject::Draw(float zoom, int dx, int dy) {

@@ -8,15 +8,15 @@
 
 void WriteFilledElement(FILE* out, const char* name, const ColoredObject& o) {
   std::fprintf(out, "<%s x=%d y=%d width=%d height=%d fcolor=%d position=%d></%s>\n", name, o.x,
-               o.y, o.width, o.height, o.fcolor, o.position, name);
+               o.y, o.width, o.height, o.fcolor, static_cast<int>(o.position), name);
 }
 
 void WriteOutlineElement(FILE* out, const char* name, const OutLineObject& o) {
   std::fprintf(out,
                "<%s x=%d y=%d width=%d height=%d fcolor=%d linewidth=%d linestyle=%d "
                "position=%d></%s>\n",
-               name, o.x, o.y, o.width, o.height, o.fcolor, o.linewidth, o.linestyle, o.position,
-               name);
+               name, o.x, o.y, o.width, o.height, o.fcolor, o.linewidth, o.linestyle,
+               static_cast<int>(o.position), name);
 }
 
 MessageRecord* EncodeCorners(const DrawObject& o, size_t size, int code, int page, int* length) {

@@ -28,7 +28,10 @@ void FillHandles(const HandleCentre* centres, int count, bool set_line_width) {
   });
 }
 
-DrawObject::~DrawObject() { ForgetGroupMember(this); }
+DrawObject::~DrawObject() {
+  StackPosition::Dying(this);
+  ForgetGroupMember(this);
+}
 
 void DrawObject::DrawHandles(float zoom) {
   if (selection != 1) return;

@@ -1,6 +1,7 @@
 // The drawable bases: DrawObject, ColoredObject, OutLineObject.
 #pragma once
 #include "objects/SelectionMark.h"
+#include "objects/StackPosition.h"
 #include "objects/StateRecord.h"
 #include "objects/TavoObject.h"
 
@@ -35,7 +36,7 @@ class DrawObject : public TavoObject, public Selectable {
 
   int x = 0, y = 0;
   int width = 0, height = 0;
-  int position = 0;   // place in the page's display order; 0 = not placed
+  StackPosition position = 0;  // place in the page's display order; 0 = not placed
   unsigned char visible = 1;
 };
 

@@ -177,7 +177,7 @@ void FreeHand::WriteElement(FILE* out, const char* name, bool withStyle) {
   std::fprintf(out, "<%s x=%d y=%d width=%d height=%d fcolor=%d count=%d linewidth=%d", name, x, y,
                width, height, fcolor, count, linewidth);
   if (withStyle) std::fprintf(out, " linestyle=%d", linestyle);
-  std::fprintf(out, " position=%d>\n", position);
+  std::fprintf(out, " position=%d>\n", static_cast<int>(position));
   for (int i = 0, n = PointCount(); i < n; i++)
     std::fprintf(out, "<pt x=%d y=%d></pt>\n", points[i].x, points[i].y);
   std::fprintf(out, "</%s>\n", name);

@@ -78,7 +78,6 @@ GroupObject::GroupObject(DrawObject* const* given, int n, int number) : DrawObje
   y = kPageHeight;
   long long right = 0, bottom = 0;
   count = 0;
-  position = 0;
   const int wanted = given && n > 0 ? n : 0;
   members = new DrawObject*[wanted + 1];
   // Each member counts once, at its first place; a repeated one would be

@@ -177,7 +177,7 @@ void ImageObj::Write(FILE* out) {
   BaseName(path.c_str(), &name);
   std::fprintf(out, "<IMAGE x=%d y=%d width=%d height=%d fname=", x, y, width, height);
   WritePlainValue(out, name);
-  std::fprintf(out, " position=%d></IMAGE>\n", position);
+  std::fprintf(out, " position=%d></IMAGE>\n", static_cast<int>(position));
   std::free(name);
 }
 

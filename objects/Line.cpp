@@ -161,7 +161,7 @@ void Line::WriteElement(FILE* out) {
                "<LINE x=%d y=%d width=%d height=%d fcolor=%d linewidth=%d linestyle=%d "
                "arrowstyle=%d ori=%d direction=%d position=%d></LINE>\n",
                x, y, width, height, fcolor, linewidth, linestyle, arrowstyle, ori, direction,
-               position);
+               static_cast<int>(position));
 }
 
 void Line::Write(FILE* out) {

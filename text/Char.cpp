@@ -111,7 +111,8 @@ void Char::Write(FILE* out) {
   std::fprintf(out, "<CHAR x=%d y=%d size=%f fcolor=%d font=", x, y, WritableFontSize(size),
                fcolor);
   WritePlainValue(out, font.c_str());
-  std::fprintf(out, " char=%c position=%d></CHAR>\n", CharacterValue(character), position);
+  std::fprintf(out, " char=%c position=%d></CHAR>\n", CharacterValue(character),
+               static_cast<int>(position));
 }
 
 void Char::WriteTemplate(FILE* out) { Write(out); }

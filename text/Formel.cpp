@@ -101,7 +101,7 @@ void Formel::Write(FILE* out) {
   WriteQuotedValue(out, formel.c_str());
   std::fprintf(out, "\" size=%f font=", WritableFontSize(size));
   WritePlainValue(out, font.c_str());
-  std::fprintf(out, " position=%d></FORMEL>\n", position);
+  std::fprintf(out, " position=%d></FORMEL>\n", static_cast<int>(position));
 }
 
 void Formel::WriteTemplate(FILE* out) {

@@ -193,7 +193,7 @@ bool Text::HasWrittenContent() {
 void Text::Write(FILE* out) {
   if (!HasWrittenContent()) return;
   std::fprintf(out, "<TEXT x=%d y=%d width=%d height=%d position=%d>\n", x, y, width, height,
-               position);
+               static_cast<int>(position));
   for (TextItem* item = first; item; item = item->next) item->Write(out);
   std::fputs("</TEXT>\n", out);
 }
