@@ -17,6 +17,7 @@
 #include "receiver/DaemonControl.h"
 #include "receiver/Dispatch.h"
 #include "receiver/Globals.h"
+#include "receiver/HeapPages.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
@@ -249,6 +250,7 @@ void DrainDaemon() {
     if (MonotonicSeconds() - start > kWakeUpSeconds) break;
   }
   EndDrawingBatch();
+  AdviseGrownHeap();
   TheGroupSession->WatchPartialIndication();
   lastDrain = MonotonicSeconds();
   if (TheGroupSession->appContext && !TheGroupSession->indexTimer)
