@@ -220,8 +220,10 @@ void IndexWhenQuiet(XtPointer, XtIntervalId*) {
   else if (!IndexShownPage(kIndexedPerCall) ||
            !IndexNumbersOf(TheDocument ? TheDocument->CurrentPage() : nullptr, kIndexedPerCall))
     wait = 1;
-  else
+  else {
+    TouchHeapAhead();
     return;
+  }
   session->indexTimer = XtAppAddTimeOut(session->appContext, wait, IndexWhenQuiet, nullptr);
 }
 

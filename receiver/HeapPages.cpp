@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -35,4 +36,16 @@ void AdviseGrownHeap() {
   // the step faults in huge pages.
   if (end > growthStart)
     madvise(reinterpret_cast<void*>(growthStart), end - growthStart, MADV_HUGEPAGE);
+}
+
+void TouchHeapAhead() {
+  if (!growthStart) return;
+  // Below the mapping threshold, so taken from the heap's top (growing it
+  // if need be) and given back to it.
+  void* block = std::malloc(kTouchedAhead);
+  if (!block) return;
+  AdviseGrownHeap();
+  volatile char* bytes = static_cast<volatile char*>(block);
+  for (unsigned long at = 0; at < kTouchedAhead; at += pageSize) bytes[at] = 0;
+  std::free(block);
 }

@@ -13,6 +13,13 @@ void GrowHeapInLargeSteps();
 // start-up (one system call, whose cost does not grow with the heap).
 void AdviseGrownHeap();
 
+// In quiet time: the memory that the next units will take from the heap,
+// kTouchedAhead of it, is faulted in now, so that a burst of units finds
+// its pages there and the kernel's clearing of new pages is not done while
+// they are drawn.
+void TouchHeapAhead();
+
+constexpr unsigned long kTouchedAhead = 16ul << 20;
 // What each growth of the heap adds at least, reserved but untouched until
 // used.
 constexpr unsigned long kHeapStep = 64ul << 20;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -76,6 +77,30 @@ TEST(HeapPages, WhatTheHeapGrowsIntoIsMarkedForHugePages) {
   for (void* block : blocks) free(block);
   free(regrown);
   free(before);
+}
+
+// Whether every page of the bytes after the address is in memory.
+bool Resident(const void* address, size_t bytes) {
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(address) + page - 1) & ~(page - 1);
+  std::vector<unsigned char> in(bytes / page);
+  if (mincore(reinterpret_cast<void*>(from), in.size() * page, in.data()) != 0) return false;
+  for (unsigned char flags : in)
+    if (!(flags & 1)) return false;
+  return true;
+}
+
+TEST(HeapPages, QuietTimeFaultsInWhatTheNextObjectsTake) {
+  if (mallopt(M_TOP_PAD, 0) != 1) GTEST_SKIP() << "malloc is not the C library's";
+  // A top of the heap that no one has touched yet.
+  malloc_trim(0);
+  GrowHeapInLargeSteps();
+  TouchHeapAhead();
+  // Larger than any block the bins keep, so taken from the heap's top,
+  // where a burst's objects go once the freed blocks are used up.
+  void* next = malloc(1 << 20);
+  EXPECT_TRUE(Resident(next, kTouchedAhead / 2));
+  free(next);
 }
 
 }  // namespace
