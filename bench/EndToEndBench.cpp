@@ -5,12 +5,15 @@
 // window. Prints Markdown rows. Must run in a network namespace of its own
 // (scripts/netns-run) on an X server of at least 1340 x 1100; the two
 // windows share the corner, each raised above the other for its own runs.
+// A run in which the loopback lost a unit, or the marker, is run again: a
+// lost marker would time a resend, and lost units less work.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -26,11 +29,24 @@
 
 namespace {
 
-constexpr int kUnits = 20000;       // per run; fits the grid
-constexpr double kOfferedRate = 40000;
 // Saturated runs queue their units at the daemon while the client is
 // stopped; paced so that the daemon takes every datagram off its socket.
-constexpr double kQueueingRate = 50000;
+// As many as the grid and the daemon's queue for one client (8 MiB) hold,
+// so that a run lasts long enough (about half a second at the raw client's
+// rate) for a scheduling hiccup to be a small part of it.
+constexpr int kSaturatedUnits = 72000;
+constexpr double kQueueingRate = 100000;
+// Latency runs: the units offered at a rate both clients keep up with.
+constexpr int kOfferedUnits = 20000;
+constexpr double kOfferedRate = 40000;
+// Tries of a run before one that lost units is taken, scaled.
+constexpr int kTries = 4;
+// How often the marker is looked for: while a saturated run drains, rarely
+// enough to leave the X server to the client (a fraction of a percent of
+// the run); after the last offered unit, as fast as the round trips go,
+// since the latency is a fraction of a millisecond.
+constexpr useconds_t kDrainPollMicros = 1000;
+constexpr useconds_t kLatencyPollMicros = 0;
 
 pid_t Spawn(const std::vector<std::string>& args) {
   pid_t pid = fork();
@@ -67,23 +83,28 @@ struct Client {
   int Colour() const { return colours[static_cast<size_t>(runs) % colours.size()]; }
   unsigned long ColourPixel() const { return PixelTable[Colour()]; }
 
-  // Waits for the marker in the current colour; the seconds when it showed,
-  // or 0. A marker lost on the way is sent again.
-  double WaitMarker(double timeout) {
-    double start = Now(), resent = start;
+  struct Marker {
+    double seen;  // seconds when it showed, or 0
+    bool resent;  // the first one was lost on the way
+  };
+
+  // Waits for the marker in the current colour, looking every poll
+  // microseconds. A marker lost on the way is sent again.
+  Marker WaitMarker(double timeout, useconds_t poll) {
+    double start = Now(), resent = 0;
     unsigned long pixel = ColourPixel();
     for (;;) {
       if (PixelAt(display, area, kMarkerX + kMarkerSide / 2, kMarkerY + kMarkerSide / 2) ==
           pixel)
-        return Now();
+        return {Now(), resent > 0};
       double now = Now();
-      if (now - start > timeout) return 0;
-      if (now - resent > 2) {
+      if (now - start > timeout) return {0, resent > 0};
+      if (now - std::max(start, resent) > 2) {
         std::fprintf(stderr, "%s: marker not drawn yet, sent again\n", name.c_str());
         sender.SendUnit(MarkerUnit(next_number++, Colour()));
         resent = now;
       }
-      usleep(500);
+      if (poll) usleep(poll);
     }
   }
 
@@ -98,7 +119,7 @@ struct Client {
   bool Ready() {
     Raise();
     sender.SendUnit(MarkerUnit(next_number++, Colour()));
-    bool ready = WaitMarker(60) > 0;
+    bool ready = WaitMarker(60, kDrainPollMicros).seen > 0;
     runs++;
     return ready;
   }
@@ -119,18 +140,28 @@ struct Client {
   }
 
   struct Result {
-    double seconds;  // first unit sent to marker seen, for all kUnits units
+    double seconds;  // first unit sent to marker seen, for all units
     double latency;  // last unit sent to marker seen
   };
 
-  // The units at the rate; seconds scaled to kUnits when some were lost.
-  // Saturated, the client is stopped (SIGSTOP) while the daemon queues
-  // them all, and the time runs from when it goes on: its own drain rate.
-  Result Run(double rate, bool saturated) {
+  // count units at the rate, run again while the loopback loses some (the
+  // last try's seconds scaled to count). Saturated, the client is stopped
+  // (SIGSTOP) while the daemon queues them all, and the time runs from
+  // when it goes on: its own drain rate.
+  Result Run(int count, double rate, bool saturated) {
+    for (int attempt = 1;; ++attempt) {
+      bool whole = true;
+      Result result = RunOnce(count, rate, saturated, &whole);
+      if (whole || attempt == kTries) return result;
+      std::fprintf(stderr, "%s: run again\n", name.c_str());
+    }
+  }
+
+  Result RunOnce(int count, double rate, bool saturated, bool* whole) {
     Raise();
     GridArea grid;
-    auto units = GridUnits(grid, kUnits, next_number, Colour());
-    next_number += kUnits + 1;
+    auto units = GridUnits(grid, count, next_number, Colour());
+    next_number += count + 1;
     if (saturated) kill(pid, SIGSTOP);
     double start = Now();
     double sent = SendPaced(sender, units, rate);
@@ -139,13 +170,18 @@ struct Client {
       start = sent = Now();
       kill(pid, SIGCONT);
     }
-    double seen = WaitMarker(120);
-    int drawn = CountDrawn(grid, kUnits);
-    if (drawn < kUnits)
-      std::fprintf(stderr, "%s: %d of %d units drawn\n", name.c_str(), drawn, kUnits);
+    Marker marker = WaitMarker(120, saturated ? kDrainPollMicros : kLatencyPollMicros);
+    int drawn = CountDrawn(grid, count);
+    if (drawn < count)
+      std::fprintf(stderr, "%s: %d of %d units drawn\n", name.c_str(), drawn, count);
     runs++;
-    if (seen == 0 || drawn == 0) return {1e9, 1e9};
-    return {(seen - start) * kUnits / drawn, seen - sent};
+    *whole = drawn == count && !marker.resent;
+    if (marker.seen == 0 || drawn == 0) return {1e9, 1e9};
+    Result result{(marker.seen - start) * count / drawn, marker.seen - sent};
+    std::fprintf(stderr, "%s: %s run of %d units: %.4f s, the last %.2f ms after sent\n",
+                 name.c_str(), saturated ? "saturated" : "offered", count, result.seconds,
+                 result.latency * 1000);
+    return result;
   }
 };
 
@@ -240,18 +276,24 @@ int main(int argc, char** argv) {
       break;
     }
 
-    PairedFigures saturated = TimePairs([&] { return receiver.Run(kQueueingRate, true).seconds; },
-                                        [&] { return reference.Run(kQueueingRate, true).seconds; });
-    PairedFigures offered = TimePairs([&] { return receiver.Run(kOfferedRate, false).latency; },
-                                      [&] { return reference.Run(kOfferedRate, false).latency; });
+    auto drain = [](Client& client) {
+      return client.Run(kSaturatedUnits, kQueueingRate, true).seconds;
+    };
+    auto latency = [](Client& client) {
+      return client.Run(kOfferedUnits, kOfferedRate, false).latency;
+    };
+    PairedFigures saturated =
+        TimePairs([&] { return drain(receiver); }, [&] { return drain(reference); });
+    PairedFigures offered =
+        TimePairs([&] { return latency(receiver); }, [&] { return latency(reference); });
     std::fprintf(stderr, "saturated: %.3g s vs %.3g s; latency at 40,000/s: %.3g s vs %.3g s\n",
                  saturated.a, saturated.b, offered.a, offered.b);
     std::printf("| what | A | B | median A | median B | ratio A/B | spread | goal |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     PrintRow("end to end, small rectangles, saturated: units drawn per second vs a raw Xlib "
              "client reading the same daemon",
-             "the receiver", "raw Xlib client", Format("%.0f/s", kUnits / saturated.a),
-             Format("%.0f/s", kUnits / saturated.b), saturated.b / saturated.a,
+             "the receiver", "raw Xlib client", Format("%.0f/s", kSaturatedUnits / saturated.a),
+             Format("%.0f/s", kSaturatedUnits / saturated.b), saturated.b / saturated.a,
              saturated.spread, ">= 0.95");
     PrintRow("end to end, latency of the last of 20,000 small rectangles offered at 40,000/s",
              "the receiver", "raw Xlib client", Format("%.1f ms", offered.a * 1000),

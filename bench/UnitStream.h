@@ -7,10 +7,12 @@
 
 #include "tools/wbsend/GroupSender.h"
 
+// The cells tile the page left of the marker without gaps: a rectangle a
+// pixel off still covers the middle of its own cell and of no other.
 struct GridArea {
-  int x = 0, y = 60;         // page pixels of the first cell
-  int columns = 196, rows = 106;
-  int cell = 6, size = 4;    // cell pitch and rectangle side
+  int x = 0, y = 0;          // page pixels of the first cell
+  int columns = 295, rows = 256;
+  int cell = 4, size = 4;    // cell pitch and rectangle side
   int Cells() const { return columns * rows; }
   int CellX(int i) const { return x + (i % columns) * cell; }
   int CellY(int i) const { return y + (i / columns) * cell; }

@@ -17,6 +17,7 @@
 #include "receiver/DaemonControl.h"
 #include "receiver/Dispatch.h"
 #include "receiver/Globals.h"
+#include "receiver/HeapPages.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
@@ -219,8 +220,10 @@ void IndexWhenQuiet(XtPointer, XtIntervalId*) {
   else if (!IndexShownPage(kIndexedPerCall) ||
            !IndexNumbersOf(TheDocument ? TheDocument->CurrentPage() : nullptr, kIndexedPerCall))
     wait = 1;
-  else
+  else {
+    TouchHeapAhead();
     return;
+  }
   session->indexTimer = XtAppAddTimeOut(session->appContext, wait, IndexWhenQuiet, nullptr);
 }
 
@@ -249,6 +252,7 @@ void DrainDaemon() {
     if (MonotonicSeconds() - start > kWakeUpSeconds) break;
   }
   EndDrawingBatch();
+  AdviseGrownHeap();
   TheGroupSession->WatchPartialIndication();
   lastDrain = MonotonicSeconds();
   if (TheGroupSession->appContext && !TheGroupSession->indexTimer)

@@ -14,6 +14,7 @@
 #include "receiver/CommandLine.h"
 #include "receiver/Globals.h"
 #include "receiver/GroupSession.h"
+#include "receiver/HeapPages.h"
 #include "receiver/PageDisplay.h"
 #include "receiver/ProgressBar.h"
 #include "receiver/ZoomControl.h"
@@ -69,6 +70,7 @@ int TavoMain(int argc, char** argv) {
       new ProgressBar(app.form, scrolled_x + 5, scrolled_y + 5, 100, 20, PixelTable[1]);
   TheReadProgress = TheProgressBar;
 
+  GrowHeapInLargeSteps();
   app.MainLoop();
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -91,6 +92,20 @@ TEST_F(GroupSessionTest, TheDaemonLogsOnWithTheSessionsValues) {
 TEST_F(GroupSessionTest, DataUnitsArriveWholeAndInOrder) {
   for (int i = 1; i <= 50; ++i) ASSERT_TRUE(sender_.SendUnit(FilledRectUnit(i).bytes()));
   for (int i = 1; i <= 50; ++i) ASSERT_EQ(NextUnit(), Bytes(FilledRectUnit(i))) << i;
+}
+
+// Units that come while the daemon is not scheduled wait in its group
+// socket, far more of them than the system's default buffer holds, and
+// reach the client whole and in order, a socket buffer's worth at a time.
+TEST_F(GroupSessionTest, ABurstWhileTheDaemonIsStoppedArrivesWhole) {
+  constexpr int kBurst = 3000;
+  ASSERT_GT(DaemonPid, 0);
+  ASSERT_EQ(kill(DaemonPid, SIGSTOP), 0);
+  bool sent = true;
+  for (int i = 1; i <= kBurst && sent; ++i) sent = sender_.SendUnit(FilledRectUnit(i).bytes());
+  ASSERT_EQ(kill(DaemonPid, SIGCONT), 0);
+  ASSERT_TRUE(sent);
+  for (int i = 1; i <= kBurst; ++i) ASSERT_EQ(NextUnit(), Bytes(FilledRectUnit(i))) << i;
 }
 
 TEST_F(GroupSessionTest, UnitsTooLargeForTheClientAreDroppedByTheDaemon) {

@@ -17,11 +17,39 @@
 #include "krt/Records.h"
 #include "tools/netguard/OnlyLoopback.h"
 
+// What waits to be written to a client, taken from the front without
+// moving the rest on every write: a client that stops reading for a while
+// can have megabytes queued, written a socket buffer at a time.
+class Outgoing {
+ public:
+  bool empty() const { return begin_ == bytes_.size(); }
+  size_t size() const { return bytes_.size() - begin_; }
+  const char* data() const { return bytes_.data() + begin_; }
+  Outgoing& operator+=(const std::string& more) {
+    bytes_ += more;
+    return *this;
+  }
+  void append(const char* more, size_t n) { bytes_.append(more, n); }
+  // n bytes of the front have been written.
+  void Consume(size_t n) {
+    begin_ += n;
+    // Moving what is left once it is at most the half written keeps each
+    // byte's share of the moves constant.
+    if (begin_ < bytes_.size() / 2) return;
+    bytes_.erase(0, begin_);
+    begin_ = 0;
+  }
+
+ private:
+  std::string bytes_;
+  size_t begin_ = 0;
+};
+
 struct DaemonClient {
   int fd = -1;
   int group_fd = -1;     // the group's UDP socket after a log-on
   std::string in;        // received, not yet handled
-  std::string out;       // to be written when the client can take it
+  Outgoing out;          // to be written when the client can take it
   bool closing = false;  // drop once out has been written
   bool silent = false;   // after a fault: nothing more is written to it
   uint32_t next_id = 1;
@@ -33,6 +61,12 @@ namespace {
 constexpr size_t kMaxQueued = 8 << 20;
 // More data than this after one command is no client of ours.
 constexpr int kMaxCommandData = 1 << 20;
+// The group socket's receive buffer: a burst of units that comes while the
+// loop is writing to its clients, or while the daemon is not scheduled,
+// waits there instead of being dropped by the kernel (the system's default
+// holds a few hundred small datagrams, a few milliseconds of a fast sender).
+// The system caps it at its own maximum.
+constexpr int kGroupReceiveBuffer = 4 << 20;
 
 int signal_pipe[2] = {-1, -1};
 
@@ -217,7 +251,7 @@ void Daemon::Accept() {
   }
   auto client = std::make_unique<DaemonClient>();
   client->fd = fd;
-  client->out = CommandBytes(settings_.greeting, 0, 0, 0);
+  client->out += CommandBytes(settings_.greeting, 0, 0, 0);
   clients_.push_back(std::move(client));
   Log("connect");
   Flush(*clients_.back());
@@ -318,7 +352,9 @@ void Daemon::LogOn(DaemonClient& client, const char* record) {
   int on = 1;
   if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
       bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) != 0) {
+      setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) != 0 ||
+      setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &kGroupReceiveBuffer, sizeof kGroupReceiveBuffer) !=
+          0) {
     std::perror("krt: joining the group");
     if (fd >= 0) close(fd);
     Log("not joined");
@@ -395,7 +431,7 @@ bool Daemon::Flush(DaemonClient& client) {
       Log("disconnect");
       return false;
     }
-    client.out.erase(0, static_cast<size_t>(put));
+    client.out.Consume(static_cast<size_t>(put));
   }
   return !client.closing;
 }
