@@ -3,12 +3,44 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVO_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVO_ASAN 1
+#endif
+#ifdef TAVO_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 constexpr size_t kMostSlabBlocks = 4096;
+
+void Poison(void* at, size_t size) {
+#ifdef TAVO_ASAN
+  if (size) ASAN_POISON_MEMORY_REGION(at, size);
+#else
+  (void)at;
+  (void)size;
+#endif
 }
 
-NodeSlabs::NodeSlabs(size_t size)
-    : size_((size + alignof(void*) - 1) / alignof(void*) * alignof(void*)) {}
+void Unpoison(void* at, size_t size) {
+#ifdef TAVO_ASAN
+  ASAN_UNPOISON_MEMORY_REGION(at, size);
+#else
+  (void)at;
+  (void)size;
+#endif
+}
+}  // namespace
+
+NodeSlabs::NodeSlabs(size_t size, size_t keptOffset, size_t keptSize)
+    : size_((size + alignof(void*) - 1) / alignof(void*) * alignof(void*)),
+      keptOffset_(keptOffset),
+      keptSize_(keptSize) {}
 
 NodeSlabs::~NodeSlabs() {
   for (void* slab : slabs_) std::free(slab);
@@ -17,6 +49,7 @@ NodeSlabs::~NodeSlabs() {
 void* NodeSlabs::Take() {
   if (free_) {
     void* block = free_;
+    Unpoison(block, size_);
     free_ = *static_cast<void**>(block);
     return block;
   }
@@ -44,4 +77,7 @@ void NodeSlabs::Give(void* block) {
   if (!block) return;
   *static_cast<void**>(block) = free_;
   free_ = block;
+  char* bytes = static_cast<char*>(block);
+  Poison(bytes, keptOffset_);
+  Poison(bytes + keptOffset_ + keptSize_, size_ - keptOffset_ - keptSize_);
 }

@@ -1,5 +1,6 @@
 #include "document/TavoList.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -13,7 +14,8 @@ namespace {
 // Every list's nodes, kept for reuse; never released, as lists may be
 // destroyed at exit after any other static.
 NodeSlabs& Nodes() {
-  static NodeSlabs* const nodes = new NodeSlabs(sizeof(ListNode));
+  static NodeSlabs* const nodes = new NodeSlabs(sizeof(ListNode), offsetof(ListNode, stamp),
+                                               sizeof(ListNode::stamp));
   return *nodes;
 }
 

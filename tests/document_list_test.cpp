@@ -1,11 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ASAN 1
+#endif
+#ifdef UNDER_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "document/ListIndex.h"
+#include "document/NodeSlabs.h"
 #include "document/TavoList.h"
 
 namespace {
@@ -438,4 +452,32 @@ TEST(ListIndex, ANumberOnManyNodesGivesTheNextAsEachGoes) {
   }
   EXPECT_EQ(index.Find(list, 5), nullptr);
   EXPECT_TRUE(IndexNodes(index, list, 5).empty());
+}
+
+// Released blocks stay in their slabs: under AddressSanitizer a use of one
+// is still reported, but for the bytes the slabs keep readable.
+TEST(NodeSlabs, AReleasedBlockIsPoisonedButForWhatItKeeps) {
+#ifndef UNDER_ASAN
+  GTEST_SKIP() << "needs AddressSanitizer";
+#else
+  struct Node {
+    void* a;
+    void* b;
+    uint64_t kept;
+    void* c;
+  };
+  NodeSlabs slabs(sizeof(Node), offsetof(Node, kept), sizeof(Node::kept));
+  std::vector<char*> blocks;
+  for (int i = 0; i < 3; ++i) blocks.push_back(static_cast<char*>(slabs.Take()));
+  for (char* block : blocks) slabs.Give(block);
+  for (char* block : blocks) {
+    EXPECT_TRUE(__asan_address_is_poisoned(block + offsetof(Node, a)));
+    EXPECT_TRUE(__asan_address_is_poisoned(block + offsetof(Node, b)));
+    EXPECT_FALSE(__asan_address_is_poisoned(block + offsetof(Node, kept)));
+    EXPECT_TRUE(__asan_address_is_poisoned(block + offsetof(Node, c)));
+  }
+  // Taken again, the whole block is the caller's.
+  char* again = static_cast<char*>(slabs.Take());
+  EXPECT_EQ(__asan_region_is_poisoned(again, sizeof(Node)), nullptr);
+#endif
 }
