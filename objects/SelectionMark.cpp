@@ -17,6 +17,7 @@ SelectionMark::~SelectionMark() {
   if (firstWatcher_) firstWatcher_->OwnerGone(Owner());
   if (more_)
     for (const Home& home : *more_) home.watcher->OwnerGone(Owner());
+  delete more_;
 }
 
 SelectionMark& SelectionMark::operator=(int value) {
@@ -45,7 +46,7 @@ void SelectionMark::Watch(SelectionWatcher* watcher) {
     firstNodes_ = 1;
     return;
   }
-  if (!more_) more_.reset(new std::vector<Home>);
+  if (!more_) more_ = new std::vector<Home>;
   more_->push_back({watcher, 1});
 }
 

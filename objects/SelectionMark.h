@@ -2,7 +2,6 @@
 // Every change is told to the lists holding the object, so that a layer
 // can find its marked objects without walking all of them.
 #pragma once
-#include <memory>
 #include <vector>
 
 class DrawObject;
@@ -44,9 +43,10 @@ class SelectionMark {
 
   // Nearly every object is in one list only: that home lives in the mark
   // itself, so that making an object allocates nothing more; the rare
-  // further homes go to a vector of their own.
+  // further homes go to a vector of their own (owned; a plain pointer keeps
+  // the mark's layout standard for every compiler).
   SelectionWatcher* firstWatcher_ = nullptr;
-  std::unique_ptr<std::vector<Home>> more_;
+  std::vector<Home>* more_ = nullptr;
   int firstNodes_ = 0;
   int value_ = 0;
 };
