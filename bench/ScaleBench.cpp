@@ -77,14 +77,6 @@ double In(TavoPageList* doc, const std::function<void()>& fn) {
   return seconds;
 }
 
-// Seconds per unit of fn run count times in a row: short units are timed
-// in runs long enough to rise above the clock's and the scheduler's noise.
-double PerUnit(int count, const std::function<double()>& fn) {
-  double total = 0;
-  for (int i = 0; i < count; ++i) total += fn();
-  return total / count;
-}
-
 int nextNumber = 10000000;  // for new objects: never one of the documents'
 
 struct Row {
@@ -315,23 +307,41 @@ void ChangeRows() {
   delete sparse.doc;
 }
 
-std::vector<int> Members(int count, int offset) {
+// The members of group `g` of a page of count objects: 500 spread over
+// the page, none shared with another group of the same page while
+// 500 * (g + 1) <= count (97 has no factor in common with 1,000 or 100,000).
+std::vector<int> Members(int count, int g) {
   std::vector<int> members;
-  for (int i = 0; i < 500; ++i) members.push_back(1 + (offset + i * 97) % count);
+  for (int i = 500 * g; i < 500 * (g + 1); ++i) members.push_back(1 + (i * 97) % count);
   return members;
 }
 
-void GroupRow(TavoPageList* small, TavoPageList* large) {
-  int offset = 0;
-  auto at = [&offset](TavoPageList* doc, int count) {
-    return PerUnit(10, [&] {
-      std::vector<int> members = Members(count, offset += 11);
-      return In(doc, [&] { Dispatch(GroupUnit(nextNumber++, members)); });
+// Each timed run groups objects that are in no group yet, on a page made
+// afresh outside the timing: members grouped before are found inside their
+// groups and leave no layer, and on the small page every object would be.
+void GroupRow() {
+  constexpr int kGroups = 2;
+  auto at = [](int count) {
+    TavoPageList* doc = DocumentOf(count);
+    Show(doc);
+    // Indexed as the receiver's quiet time leaves a page.
+    TavoPageList* saved = TheDocument;
+    TheDocument = doc;
+    FindObject(doc->CurrentPage(), 1);
+    IndexShownPage(SIZE_MAX);
+    TheDocument = saved;
+    std::vector<std::vector<int>> members;
+    for (int g = 0; g < kGroups; ++g) members.push_back(Members(count, g));
+    const double seconds = In(doc, [&] {
+      for (const std::vector<int>& group : members) Dispatch(GroupUnit(nextNumber++, group));
     });
+    TheDeletedList.Clear();
+    delete doc;
+    return seconds / kGroups;
   };
   Report("a group unit of 500 members, 1k -> 100k objects on the page", "at 100,000 objects",
          "at 1,000 objects", "growth <= 1.5",
-         TimePairs([&] { return at(large, kLarge); }, [&] { return at(small, kSmall); }));
+         TimePairs([&] { return at(kLarge); }, [&] { return at(kSmall); }));
 }
 
 void DeletedRow() {
@@ -806,7 +816,7 @@ int main(int argc, char** argv) {
     LineRow();
     TavoPageList* small = DocumentOf(kSmall);
     TavoPageList* large = DocumentOf(kLarge);
-    GroupRow(small, large);
+    GroupRow();
     DeletedRow();
     TextAndFreeHandRows(small, large);
     TextRunRow(large);
