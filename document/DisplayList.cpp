@@ -227,10 +227,7 @@ void DisplayList::Destroy(DrawObject* object) {
 
 void DisplayList::Unlink(DisplayNode* node) {
   if (watcher) watcher->Unlinking(node);
-  if (node->prev) node->prev->next = node->next;
-  else first = node->next;
-  if (node->next) node->next->prev = node->prev;
-  else last = node->prev;
+  Detach(node);
   delete node;
   if (!first) Settle();
 }
@@ -357,12 +354,17 @@ bool DisplayList::Unsettle() {
 
 void DisplayList::Settle() {
   if (!unsettled_) return;
-  unsettled_ = false;
-  unsettledList_ = nullptr;
-  StackPosition::unsettled = nullptr;
   size_t place = 0;
   for (DisplayNode* node = first; node && place < places_.size(); node = node->next)
     node->object->position.SetKey(places_[place++]);
+  DropKeys();
+}
+
+void DisplayList::DropKeys() {
+  if (!unsettled_) return;
+  unsettled_ = false;
+  unsettledList_ = nullptr;
+  StackPosition::unsettled = nullptr;
   places_.clear();
   places_.shrink_to_fit();
 }
@@ -432,12 +434,7 @@ int DisplayList::Count() const {
 void DisplayList::Renumber() {
   SettleOthers();
   // Every position is new: the places' old ones are not needed.
-  unsettled_ = false;
-  places_.clear();
-  if (unsettledList_ == this) {
-    unsettledList_ = nullptr;
-    StackPosition::unsettled = nullptr;
-  }
+  DropKeys();
   int position = 0;
   for (DisplayNode* node = first; node; node = node->next)
     node->object->position.SetKey(++position);

@@ -103,6 +103,8 @@ class DisplayList {
   // not ascend strictly, or inserts are being collected).
   bool Keyed(bool toTop);
   bool Unsettle();
+  // Forgets the places and stops holding keys, without settling.
+  void DropKeys();
   static void SettleAny(const DrawObject* dying);
   void Detach(DisplayNode* node);
   void LinkAbove(DisplayNode* node, DisplayNode* below);  // below null: at the bottom

@@ -104,7 +104,7 @@ void NoteObject(TavoPage* page, DrawObject* object) {
       index->Refresh(part);
       return true;
     });
-  if (IsShown(page)) AddArea(ExtentOf(object, TheShown.zoom));
+  NoteDrawing(page, object);
 }
 
 void NoteDrawing(TavoPage* page, DrawObject* object) {
