@@ -66,6 +66,17 @@ void Show(TavoPageList* doc) {
   TheDocument = saved;
 }
 
+// The document's page shown and indexed, as the receiver's quiet time
+// leaves a page: no row times the first build of the index.
+void ShowIndexed(TavoPageList* doc) {
+  Show(doc);
+  TavoPageList* saved = TheDocument;
+  TheDocument = doc;
+  FindObject(doc->CurrentPage(), 1);
+  IndexShownPage(SIZE_MAX);
+  TheDocument = saved;
+}
+
 // Runs fn with doc as TheDocument, its page shown first (untimed): units
 // for a page the window does not show draw nothing.
 double In(TavoPageList* doc, const std::function<void()>& fn) {
@@ -323,13 +334,7 @@ void GroupRow() {
   constexpr int kGroups = 2;
   auto at = [](int count) {
     TavoPageList* doc = DocumentOf(count);
-    Show(doc);
-    // Indexed as the receiver's quiet time leaves a page.
-    TavoPageList* saved = TheDocument;
-    TheDocument = doc;
-    FindObject(doc->CurrentPage(), 1);
-    IndexShownPage(SIZE_MAX);
-    TheDocument = saved;
+    ShowIndexed(doc);
     std::vector<std::vector<int>> members;
     for (int g = 0; g < kGroups; ++g) members.push_back(Members(count, g));
     const double seconds = In(doc, [&] {
@@ -405,6 +410,7 @@ void TextAndFreeHandRows(TavoPageList* small, TavoPageList* large) {
 void TextRunRow(TavoPageList* large) {
   constexpr int kRuns = 10;
   constexpr int kChars = 5;
+  ShowIndexed(large);
   // Timed as one run of kRuns, like the raw side: no wait for the server
   // between runs.
   auto textRuns = [large] {
@@ -795,7 +801,7 @@ void PrintTable() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // One group of rows alone: load, pages, changes, zoom or units.
+  // One group of rows alone: load, pages, changes, zoom or units; or the text run alone.
   const char* only = argc > 1 ? argv[1] : nullptr;
   if (!OpenBenchViewer()) {
     std::fprintf(stderr, "scale_bench: no X server (set DISPLAY)\n");
@@ -822,6 +828,7 @@ int main(int argc, char** argv) {
     TextRunRow(large);
     AppendRow();
   }
+  if (only && std::strcmp(only, "text") == 0) TextRunRow(DocumentOf(kLarge));
   PrintTable();
   std::string cleanup = std::string("rm -rf ") + dir;
   return std::system(cleanup.c_str()) == 0 ? 0 : 1;

@@ -16,9 +16,9 @@ const PixelBox kPage{0, 0, kPageWidth, kPageHeight};
 bool Fits16(long long v) { return v >= INT16_MIN && v <= INT16_MAX; }
 
 template <class Item>
-void Forget(std::vector<Item>& items, uint32_t slot) {
+void Forget(std::vector<Item>& items, const DrawObject* object) {
   auto it = std::find_if(items.begin(), items.end(),
-                         [slot](const Item& item) { return item.slot == slot; });
+                         [object](const Item& item) { return item.object == object; });
   if (it == items.end()) return;
   *it = items.back();
   items.pop_back();
@@ -113,11 +113,9 @@ void DisplayIndex::Add(DisplayNode* node) {
   if (freeSlots_.empty()) {
     nodes_.push_back(node);
     entries_.emplace_back();
-    stamps_.push_back(0);
   } else {
     freeSlots_.pop_back();
     nodes_[slot] = node;
-    stamps_[slot] = 0;
   }
   entries_[slot] = Locate(object);
   Insert(slot);
@@ -233,17 +231,20 @@ void DisplayIndex::Insert(uint32_t slot) { Insert(slot, DrawnBox(entries_[slot])
 
 void DisplayIndex::Insert(uint32_t slot, const PageBox& drawn) {
   const Entry& entry = entries_[slot];
-  if (entry.level == kUnbounded) unbounded_.push_back(Cell{entry.box, slot});
+  DrawObject* object = nodes_[slot]->object;
+  if (entry.level == kUnbounded) unbounded_.push_back(Cell{entry.box, object});
   if (entry.level < 0) return;
-  const Cell item{drawn, slot};
+  const Cell item{drawn, object};
   ForCells(grids_[entry.level], item.box, [&item](std::vector<Cell>& cell) { cell.push_back(item); });
 }
 
 void DisplayIndex::Erase(uint32_t slot) {
   const Entry& entry = entries_[slot];
-  if (entry.level == kUnbounded) Forget(unbounded_, slot);
+  const DrawObject* object = nodes_[slot]->object;
+  if (entry.level == kUnbounded) Forget(unbounded_, object);
   if (entry.level < 0) return;
-  ForCells(grids_[entry.level], DrawnBox(entry), [slot](std::vector<Cell>& cell) { Forget(cell, slot); });
+  ForCells(grids_[entry.level], DrawnBox(entry),
+           [object](std::vector<Cell>& cell) { Forget(cell, object); });
 }
 
 bool DisplayIndex::Collect(const std::vector<PixelBox>& areas, std::vector<DrawObject*>* found) {
@@ -251,26 +252,34 @@ bool DisplayIndex::Collect(const std::vector<PixelBox>& areas, std::vector<DrawO
   if (list_) list_->SettleOthers();
   Flush();
   if (!ordered_) return false;
-  if (++stamp_ == 0) {
-    std::fill(stamps_.begin(), stamps_.end(), 0u);
-    stamp_ = 1;
-  }
-  auto take = [&](const Cell& item) {
-    unsigned& stamp = stamps_[item.slot];
-    if (stamp == stamp_) return;
-    stamp = stamp_;
-    found->push_back(nodes_[item.slot]->object);
+  // Asked for as they are found, the objects come from memory side by
+  // side, not one after another as the sort and the drawing reach them.
+  auto take = [found](DrawObject* object) {
+    __builtin_prefetch(object);
+    found->push_back(object);
   };
-  for (const Cell& item : unbounded_) take(item);
+  for (const Cell& item : unbounded_) take(item.object);
   for (const PixelBox& area : areas) {
-    PixelBox cut = area.Within(kPage);
-    for (Grid& grid : grids_)
-      ForCells(grid, cut, [&](std::vector<Cell>& cell) {
-        for (const Cell& item : cell)
-          if (item.box.Meets(cut)) take(item);
-      });
+    const PixelBox cut = area.Within(kPage);
+    if (cut.Empty()) continue;
+    for (Grid& grid : grids_) {
+      // An object met in several of the area's cells is taken in the
+      // first of them: the one at its own first column and row, or the
+      // area's where it starts further on.
+      const int c1 = cut.x1 >> grid.shift, r1 = cut.y1 >> grid.shift;
+      const int c2 = (cut.x2 - 1) >> grid.shift, r2 = (cut.y2 - 1) >> grid.shift;
+      for (int r = r1; r <= r2; ++r)
+        for (int c = c1; c <= c2; ++c)
+          for (const Cell& item : grid.cells[static_cast<size_t>(r) * grid.columns + c])
+            if (item.box.Meets(cut) && c == std::max(c1, item.box.x1 >> grid.shift) &&
+                r == std::max(r1, item.box.y1 >> grid.shift))
+              take(item.object);
+    }
   }
+  // Positions are unique while they ascend: an object that two areas met
+  // stands twice side by side.
   std::sort(found->begin(), found->end(),
             [](DrawObject* a, DrawObject* b) { return a->position.Key() < b->position.Key(); });
+  found->erase(std::unique(found->begin(), found->end()), found->end());
   return true;
 }

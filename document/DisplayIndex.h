@@ -71,10 +71,11 @@ class DisplayIndex : public DisplayWatcher {
       return box == o.box && level == o.level && stroke == o.stroke;
     }
   };
-  // The box is copied, so that a search reads no entry.
+  // The box and the object are copied, so that a search reads nothing
+  // but the cells it looks in and the objects it takes.
   struct Cell {
     PageBox box;
-    uint32_t slot;  // the object's place in nodes_, entries_ and stamps_
+    DrawObject* object;
   };
   struct Grid {
     int shift, columns, rows;  // cells of 1 << shift pixels
@@ -101,17 +102,14 @@ class DisplayIndex : public DisplayWatcher {
   bool built_ = false;
   bool ordered_ = true;
   bool relocating_ = false;  // the entries are of another zoom
-  unsigned stamp_ = 0;
   std::vector<DisplayNode*> pending_;  // linked since the last search or refresh
   size_t next_ = 0;                   // pending_ before it are indexed
   std::unordered_map<DrawObject*, uint32_t> slots_;
   std::vector<Grid> grids_;  // finest first
   std::vector<Cell> unbounded_;
-  // By slot: the node of the object (a node keeps its object), where it is
-  // indexed, and the last search that took it. Slots of objects gone are
-  // used again.
+  // By slot: the node of the object (a node keeps its object) and where it
+  // is indexed. Slots of objects gone are used again.
   std::vector<DisplayNode*> nodes_;
   std::vector<Entry> entries_;
-  std::vector<unsigned> stamps_;
   std::vector<uint32_t> freeSlots_;
 };

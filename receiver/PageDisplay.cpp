@@ -185,7 +185,7 @@ void RepaintAreas(TavoPage* page, DisplayIndex* index, const std::vector<PixelBo
     if (Template* pageTemplate = page->pageTemplate)
       for (DisplayNode* node = pageTemplate->first; node; node = node->next)
         if (node->object && MeetsAny(node->object, zoom, areas)) node->object->Draw(zoom, 0, 0);
-    std::vector<DrawObject*> found;
+    static std::vector<DrawObject*> found;  // kept: one repaint for each unit
     if (index && index->Collect(areas, &found)) {
       for (DrawObject* object : found) DrawListed(object, zoom);
     } else {
