@@ -25,6 +25,7 @@
 #include "objects/DrawContext.h"
 #include "receiver/DeletedList.h"
 #include "receiver/Globals.h"
+#include "receiver/HeapPages.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
@@ -66,8 +67,9 @@ void Show(TavoPageList* doc) {
   TheDocument = saved;
 }
 
-// The document's page shown and indexed, as the receiver's quiet time
-// leaves a page: no row times the first build of the index.
+// The document's page shown and indexed, and the heap's next pages
+// touched, as the receiver's quiet time leaves them: no row times the
+// first build of the index or the kernel's clearing of fresh pages.
 void ShowIndexed(TavoPageList* doc) {
   Show(doc);
   TavoPageList* saved = TheDocument;
@@ -75,6 +77,7 @@ void ShowIndexed(TavoPageList* doc) {
   FindObject(doc->CurrentPage(), 1);
   IndexShownPage(SIZE_MAX);
   TheDocument = saved;
+  TouchHeapAhead();
 }
 
 // Runs fn with doc as TheDocument, its page shown first (untimed): units
@@ -377,6 +380,8 @@ void DeletedRow() {
 }
 
 void TextAndFreeHandRows(TavoPageList* small, TavoPageList* large) {
+  ShowIndexed(small);
+  ShowIndexed(large);
   auto textRun = [](TavoPageList* doc) {
     return In(doc, [] {
       int number = nextNumber++;
@@ -801,7 +806,8 @@ void PrintTable() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // One group of rows alone: load, pages, changes, zoom or units; or the text run alone.
+  // One group of rows alone: load, pages, changes, zoom or units; or the text
+  // run or the group row alone.
   const char* only = argc > 1 ? argv[1] : nullptr;
   if (!OpenBenchViewer()) {
     std::fprintf(stderr, "scale_bench: no X server (set DISPLAY)\n");
@@ -814,6 +820,10 @@ int main(int argc, char** argv) {
   }
   // Resident memory first, before the other rows' blocks fill the heap.
   MemoryRow();
+  // From here on the heap grows as the receiver's does. Not before: the
+  // memory row would count what its objects keep in a heap that keeps
+  // what was freed before them.
+  GrowHeapInLargeSteps();
   if (!only || std::strcmp(only, "load") == 0) LoadRows();
   if (!only || std::strcmp(only, "pages") == 0) PagesRows();
   if (!only || std::strcmp(only, "changes") == 0) ChangeRows();
@@ -829,6 +839,7 @@ int main(int argc, char** argv) {
     AppendRow();
   }
   if (only && std::strcmp(only, "text") == 0) TextRunRow(DocumentOf(kLarge));
+  if (only && std::strcmp(only, "group") == 0) GroupRow();
   PrintTable();
   std::string cleanup = std::string("rm -rf ") + dir;
   return std::system(cleanup.c_str()) == 0 ? 0 : 1;

@@ -42,11 +42,17 @@ void CreateGroup(TavoPageList* doc, int p, int n, const int* numbers, int count)
     if (member && named.Insert(member)) members.push_back(member);
   }
   if (HoldsNumber(members, n)) return;
+  // The group shows every member, and its members stay where they are:
+  // only what was hidden draws anew, at the next redraw.
+  std::vector<DrawObject*> hidden;
+  for (DrawObject* member : members)
+    ForEachPart(member, [&hidden](DrawObject* part) {
+      if (!part->visible && !GroupMembers(part)) hidden.push_back(part);
+      return true;
+    });
   for (DrawObject* member : members) member->selection = 1;
   GroupObject* group = new GroupObject(members.data(), static_cast<int>(members.size()), n);
-  // Nothing is redrawn now; what the group shows or hides is shown at the
-  // next redraw. Its members stay where they are.
-  NoteDrawing(page, group);
+  for (DrawObject* part : hidden) NoteDrawing(page, part);
   // The group has marked its members -1: only other marked objects go.
   NoteSelected(page);
   page->DeleteSelected();
