@@ -38,11 +38,6 @@ float Float(const unsigned char* p) {
   return value;
 }
 
-bool Readable(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
-}
-
 pid_t StartDaemon(int port) {
   pid_t pid = fork();
   if (pid == 0) {
@@ -134,8 +129,11 @@ int main(int argc, char** argv) {
     if (poll(fds, 2, -1) < 0) continue;
     if (fds[1].revents & (POLLHUP | POLLERR) && !(fds[1].revents & POLLIN)) break;
     if (!(fds[1].revents & POLLIN)) continue;
-    for (int n = 0; n < kBatch && (n == 0 || Readable(sock)); ++n) {
+    // Read until nothing whole is there, as the receiver does: the read
+    // that finds nothing is the look at the socket.
+    for (int n = 0; n < kBatch; ++n) {
       Indication ind = krt.ServiceInd(sock);
+      if (ind.ServiceType == IND_NOTHING) break;
       if (ind.ServiceType == IND_DATA && ind.Addr)
         v.Draw(reinterpret_cast<const unsigned char*>(ind.Addr), ind.Len);
       if (krt.StreamLost(sock)) break;

@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/socket.h>
 
 #include <cstdio>
@@ -94,6 +93,7 @@ void GroupSession::OpenMulticastSocket() {
 
 int GroupSession::ReadIndication() {
   Indication ind = TheKRT.ServiceInd(daemonSocket);
+  tookIndication = ind.ServiceType != IND_NOTHING;
   if (ind.ServiceType != IND_DATA) return 0;
   lastData = ind.Addr;
   lastLength = ind.Len;
@@ -159,13 +159,13 @@ void GroupSession::WatchPartialIndication() {
                                    PartialTimerCB, nullptr);
 }
 
-void HandleDaemonData() {
-  if (!TheGroupSession->ReadIndication()) return;
+bool HandleDaemonData() {
+  if (!TheGroupSession->ReadIndication()) return TheGroupSession->tookIndication;
   // A unit read by a main loop nested in another unit's dispatch (a
   // dialog) is copied: the next read of its connection would overwrite it.
   if (TheKRT.lent) {
     HandOn(TheGroupSession->lastData, TheGroupSession->lastLength, DispatchMessage);
-    return;
+    return true;
   }
   // Otherwise dispatched where the transport put it, which no read touches
   // until the dispatch is over.
@@ -173,6 +173,7 @@ void HandleDaemonData() {
   DispatchMessage(reinterpret_cast<const unsigned char*>(TheGroupSession->lastData),
                   static_cast<size_t>(TheGroupSession->lastLength));
   TheKRT.lent = false;
+  return true;
 }
 
 namespace {
@@ -185,11 +186,6 @@ constexpr int kDatagramsPerWakeUp = 256;
 
 // X events served at most between two batches.
 constexpr int kWindowEventsPerBatch = 64;
-
-bool ReadableNow(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  return poll(&p, 1, 0) > 0;
-}
 
 // The main loop serves one X event between two batches of input, and a
 // click takes several: under a flood it would wait for as many batches.
@@ -238,14 +234,17 @@ void DrainDaemon() {
   const double start = MonotonicSeconds();
   bool more = true;  // the batch stops at its bound, not because all is read
   for (int handled = 0; handled < kUnitsPerWakeUp; ++handled) {
-    HandleDaemonData();
+    // A read that finds nothing whole is the end of what is there: no
+    // look at the socket between units, which would be a system call more
+    // for each.
+    const bool took = HandleDaemonData();
     // The client has reported the lost stream; keep showing the document.
     if (TheGroupSession->DaemonGone()) {
       TheGroupSession->DropDaemon();
       more = false;
       break;
     }
-    if (!ReadableNow(TheGroupSession->daemonSocket)) {
+    if (!took) {
       more = false;
       break;
     }

@@ -17,7 +17,8 @@ class GroupSession {
   // program with status 1 when any of that fails.
   void Open();
   void OpenMulticastSocket();
-  // 1 when a data unit arrived (lastData, lastLength set), else 0.
+  // 1 when a data unit arrived (lastData, lastLength set), else 0;
+  // tookIndication tells whether any whole indication was taken.
   int ReadIndication();
   // 1 when a datagram of at least one byte arrived, else 0.
   int ReceiveDatagram();
@@ -37,6 +38,7 @@ class GroupSession {
   void WatchPartialIndication();
 
   const char* lastData = nullptr;
+  bool tookIndication = false;
   char datagram[500];
   int daemonPort;
   int lastLength = 0;
@@ -58,8 +60,9 @@ class GroupSession {
   XtIntervalId indexTimer = 0;  // indexes the page shown once units stop coming
 };
 
-// Reads one indication and hands its data unit to the dispatcher.
-void HandleDaemonData();
+// Reads one indication and hands its data unit to the dispatcher; false
+// when no whole indication was waiting.
+bool HandleDaemonData();
 // Handles what the daemon has sent, a batch at a time.
 void DrainDaemon();
 void DaemonInputCB(XtPointer client_data, int* source, XtInputId* id);

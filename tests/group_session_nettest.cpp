@@ -66,10 +66,16 @@ class GroupSessionTest : public ::testing::Test {
     StopLoggedDaemons(*log_);
   }
 
-  // The next data unit that the session reads, or "" when none comes.
+  // The next data unit that the session reads, or "" when none comes or
+  // another indication does. An indication can come in pieces: while what
+  // was read is not whole, the rest is waited for.
   std::string NextUnit() {
-    if (!Readable(session_->daemonSocket) || !session_->ReadIndication()) return "";
-    return std::string(session_->lastData, static_cast<size_t>(session_->lastLength));
+    do {
+      if (!Readable(session_->daemonSocket)) return "";
+      if (session_->ReadIndication())
+        return std::string(session_->lastData, static_cast<size_t>(session_->lastLength));
+    } while (!session_->tookIndication);
+    return "";
   }
 
   static GroupSession* session_;
