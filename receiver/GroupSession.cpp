@@ -186,6 +186,8 @@ constexpr int kDatagramsPerWakeUp = 256;
 
 // X events served at most between two batches.
 constexpr int kWindowEventsPerBatch = 64;
+// How long a flood's drawing may run ahead of the X server at most.
+constexpr double kCatchUpSeconds = 0.02;
 
 // The main loop serves one X event between two batches of input, and a
 // click takes several: under a flood it would wait for as many batches.
@@ -194,6 +196,17 @@ constexpr int kWindowEventsPerBatch = 64;
 void ServeWindowEvents() {
   XtAppContext app = TheGroupSession->appContext;
   if (!app) return;
+  // A server kept busy by what a flood draws may hold the window's input
+  // back for seconds: it is dealt out once the server has caught up. So
+  // the drawing waits for it now and then, never running more than that
+  // far ahead; a wait for every batch would cost the drain its overlap
+  // with the server.
+  static double lastCaughtUp = 0;
+  const double now = MonotonicSeconds();
+  if (DrawingAreaWidget && now - lastCaughtUp > kCatchUpSeconds) {
+    XSync(XtDisplay(DrawingAreaWidget), False);
+    lastCaughtUp = now;
+  }
   for (int i = 0; i < kWindowEventsPerBatch && (XtAppPending(app) & XtIMXEvent); ++i)
     XtAppProcessEvent(app, XtIMXEvent);
 }
