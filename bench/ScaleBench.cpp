@@ -46,12 +46,23 @@ double Timed(const std::function<void()>& fn) {
   return Now() - start;
 }
 
+// Rectangle i of the pages DocumentOf makes: where it is follows from its
+// number, so that a plain client draws it without keeping it.
+struct SmallRect {
+  int x, y, w, h, colour;
+};
+SmallRect SmallRectOf(int i) {
+  return {(i * 37) % 1200, (i * 53) % 960, 6 + i % 20, 6 + i % 15, i % 20};
+}
+
 // A document of count small rectangles numbered 1 to count, made by units.
 TavoPageList* DocumentOf(int count) {
   TavoPageList* saved = TheDocument;
   TheDocument = new TavoPageList;
-  for (int i = 1; i <= count; ++i)
-    Dispatch(RectUnit(i, (i * 37) % 1200, (i * 53) % 960, 6 + i % 20, 6 + i % 15, i % 20));
+  for (int i = 1; i <= count; ++i) {
+    const SmallRect r = SmallRectOf(i);
+    Dispatch(RectUnit(i, r.x, r.y, r.w, r.h, r.colour));
+  }
   TavoPageList* made = TheDocument;
   TheDocument = saved;
   return made;
@@ -459,9 +470,8 @@ void TextRunRow(TavoPageList* large) {
                   static_cast<unsigned short>(ink.ascent + ink.descent)};
         pen += ink.width;
         for (int i = 1; i <= kLarge; ++i) {
-          const MixedShape s{(i * 37) % 1200, (i * 53) % 960, 6 + i % 20, 6 + i % 15, i % 20,
-                             false};
-          if (Meets(s, r.area)) r.drawn.push_back(i);
+          const SmallRect s = SmallRectOf(i);
+          if (Meets(MixedShape{s.x, s.y, s.w, s.h, s.colour, false}, r.area)) r.drawn.push_back(i);
         }
         run.push_back(std::move(r));
       }
@@ -475,10 +485,10 @@ void TextRunRow(TavoPageList* large) {
                  XSetForeground(display, gc, PixelTable[7]);
                  XFillRectangle(display, BackingPixmap, gc, 0, 0, kPageWidth, kPageHeight);
                  for (int i : r.drawn) {
-                   XSetForeground(display, gc, PixelTable[i % 20]);
-                   XFillRectangle(display, BackingPixmap, gc, (i * 37) % 1200, (i * 53) % 960,
-                                  static_cast<unsigned>(6 + i % 20),
-                                  static_cast<unsigned>(6 + i % 15));
+                   const SmallRect s = SmallRectOf(i);
+                   XSetForeground(display, gc, PixelTable[s.colour]);
+                   XFillRectangle(display, BackingPixmap, gc, s.x, s.y,
+                                  static_cast<unsigned>(s.w), static_cast<unsigned>(s.h));
                  }
                  XSetForeground(display, gc, PixelTable[1]);
                  XSetFont(display, gc, font->fid);

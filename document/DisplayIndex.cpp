@@ -160,14 +160,20 @@ void DisplayIndex::Relocate() {
   }
 }
 
+template <class Box>
+DisplayIndex::CellSpan DisplayIndex::SpanOf(const Grid& grid, const Box& box) {
+  return CellSpan{static_cast<int>(box.x1) >> grid.shift, static_cast<int>(box.y1) >> grid.shift,
+                  static_cast<int>(box.x2 - 1) >> grid.shift,
+                  static_cast<int>(box.y2 - 1) >> grid.shift};
+}
+
 template <class Box, class Visit>
 void DisplayIndex::ForCells(Grid& grid, const Box& box, Visit visit) {
   if (box.x2 <= box.x1 || box.y2 <= box.y1) return;
-  const int c1 = static_cast<int>(box.x1) >> grid.shift, r1 = static_cast<int>(box.y1) >> grid.shift;
-  const int c2 = static_cast<int>(box.x2 - 1) >> grid.shift;
-  const int r2 = static_cast<int>(box.y2 - 1) >> grid.shift;
-  for (int r = r1; r <= r2; ++r)
-    for (int c = c1; c <= c2; ++c) visit(grid.cells[static_cast<size_t>(r) * grid.columns + c]);
+  const CellSpan span = SpanOf(grid, box);
+  for (int r = span.r1; r <= span.r2; ++r)
+    for (int c = span.c1; c <= span.c2; ++c)
+      visit(grid.cells[static_cast<size_t>(r) * grid.columns + c]);
 }
 
 // Groups are never drawn from a display list: their members stand in it.
@@ -266,14 +272,15 @@ bool DisplayIndex::Collect(const std::vector<PixelBox>& areas, std::vector<DrawO
       // An object met in several of the area's cells is taken in the
       // first of them: the one at its own first column and row, or the
       // area's where it starts further on.
-      const int c1 = cut.x1 >> grid.shift, r1 = cut.y1 >> grid.shift;
-      const int c2 = (cut.x2 - 1) >> grid.shift, r2 = (cut.y2 - 1) >> grid.shift;
-      for (int r = r1; r <= r2; ++r)
-        for (int c = c1; c <= c2; ++c)
-          for (const Cell& item : grid.cells[static_cast<size_t>(r) * grid.columns + c])
-            if (item.box.Meets(cut) && c == std::max(c1, item.box.x1 >> grid.shift) &&
-                r == std::max(r1, item.box.y1 >> grid.shift))
+      const CellSpan span = SpanOf(grid, cut);
+      for (int r = span.r1; r <= span.r2; ++r)
+        for (int c = span.c1; c <= span.c2; ++c)
+          for (const Cell& item : grid.cells[static_cast<size_t>(r) * grid.columns + c]) {
+            if (!item.box.Meets(cut)) continue;
+            const CellSpan own = SpanOf(grid, item.box);
+            if (c == std::max(span.c1, own.c1) && r == std::max(span.r1, own.r1))
               take(item.object);
+          }
     }
   }
   // Positions are unique while they ascend: an object that two areas met

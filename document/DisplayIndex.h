@@ -92,6 +92,12 @@ class DisplayIndex : public DisplayWatcher {
   void Insert(uint32_t slot);
   void Insert(uint32_t slot, const PageBox& drawn);  // drawn: DrawnBox of its entry
   void Erase(uint32_t slot);
+  // The columns and rows of the grid's cells that a box meets.
+  struct CellSpan {
+    int c1, r1, c2, r2;
+  };
+  template <class Box>
+  static CellSpan SpanOf(const Grid& grid, const Box& box);
   template <class Box, class Visit>
   static void ForCells(Grid& grid, const Box& box, Visit visit);
   void CheckOrder(DisplayNode* node);
