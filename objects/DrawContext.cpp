@@ -124,13 +124,16 @@ void FillPaletteRect(int x1, int y1, int x2, int y2, int index) {
     // A zero size would clear to the window's edge.
     if (w > 0 && h > 0) XClearArea(DrawDisplay, DrawWindow, x1, y1, w, h, False);
   }
-  if (DrawPixmap) {
-    ForgetDrawState();
-    XGCValues values;
-    values.function = GXcopy;
-    values.foreground = pixel;
-    values.background = pixel;
-    XChangeGC(DrawDisplay, DrawPixmapGC, GCFunction | GCForeground | GCBackground, &values);
-    XFillRectangle(DrawDisplay, DrawPixmap, DrawPixmapGC, x1, y1, w, h);
-  }
+  if (DrawPixmap) FillWithPixel(DrawDisplay, DrawPixmap, x1, y1, w, h, pixel);
+}
+
+void FillWithPixel(Display* display, Drawable drawable, int x, int y, int width, int height,
+                   unsigned long pixel) {
+  ForgetDrawState();
+  XGCValues values;
+  values.function = GXcopy;
+  values.foreground = pixel;
+  values.background = pixel;
+  XChangeGC(display, DrawPixmapGC, GCFunction | GCForeground | GCBackground, &values);
+  XFillRectangle(display, drawable, DrawPixmapGC, x, y, width, height);
 }

@@ -37,4 +37,8 @@ void SetLineAttr(long long width, int butt, int linestyle);
 void SetDrawFont(Font font);
 void SetDrawFunction(int function);
 void FillPaletteRect(int x1, int y1, int x2, int y2, int index);
+// Fills (x, y, width, height) of the drawable with the pixel through
+// DrawPixmapGC, which keeps function GXcopy and the pixel as colours.
+void FillWithPixel(Display* display, Drawable drawable, int x, int y, int width, int height,
+                   unsigned long pixel);
 

@@ -16,9 +16,10 @@ class SelectionWatcher {
   ~SelectionWatcher() = default;
 };
 
+// A mark finds its object from its own address, which is right only for the
+// mark of a Selectable; so only Selectable can make one.
 class SelectionMark {
  public:
-  SelectionMark() = default;
   SelectionMark(const SelectionMark&) = delete;
   // The watchers forget the owner.
   ~SelectionMark();
@@ -33,6 +34,9 @@ class SelectionMark {
   int NodesIn(const SelectionWatcher* watcher) const;
 
  private:
+  friend struct Selectable;
+  SelectionMark() = default;
+
   struct Home {
     SelectionWatcher* watcher;
     int nodes;
@@ -52,7 +56,12 @@ class SelectionMark {
 };
 
 // The one place a mark lives: a base of every DrawObject, so that a mark
-// knows its object without keeping a pointer to it in each of them.
+// knows its object without keeping a pointer to it in each of them. Only a
+// DrawObject makes one.
 struct Selectable {
   SelectionMark selection;  // 0 none, 1 selected, -1 member of a group
+
+ private:
+  friend class DrawObject;
+  Selectable() = default;
 };

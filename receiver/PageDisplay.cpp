@@ -119,17 +119,6 @@ void EndDrawingBatch() {
   batchDisplay = nullptr;
 }
 
-void ClearPixmap(Display* display, Drawable drawable, int width, int height,
-                 unsigned long pixel) {
-  ForgetDrawState();
-  XGCValues values;
-  values.function = GXcopy;
-  values.foreground = pixel;
-  values.background = pixel;
-  XChangeGC(display, DrawPixmapGC, GCFunction | GCForeground | GCBackground, &values);
-  XFillRectangle(display, drawable, DrawPixmapGC, 0, 0, width, height);
-}
-
 void RedrawPage(TavoPage* page) { RedrawPage(page, nullptr); }
 
 void RedrawPage(TavoPage* page, void (*ready)(DrawObject*)) {
@@ -143,8 +132,8 @@ void RedrawPage(TavoPage* page, void (*ready)(DrawObject*)) {
   DrawWindow = 0;  // every drawing call reaches the pixmap only
   DrawPixmap = BackingPixmap;
   // A missing page shows as an empty white one.
-  ClearPixmap(DrawDisplay, BackingPixmap, kPageWidth, kPageHeight,
-              page ? PalettePixel(page->backg) : PixelTable[7]);
+  FillWithPixel(DrawDisplay, BackingPixmap, 0, 0, kPageWidth, kPageHeight,
+                page ? PalettePixel(page->backg) : PixelTable[7]);
   const float zoom = TheDocument ? TheDocument->zoom : 1.0f;
   if (page) page->Draw(zoom, 0, 0, ready);
   DrawWindow = XtWindow(DrawingAreaWidget);
@@ -181,7 +170,8 @@ void RepaintAreas(TavoPage* page, DisplayIndex* index, const std::vector<PixelBo
     XSetClipRectangles(DrawDisplay, DrawPixmapGC, 0, 0, rects.data(),
                        static_cast<int>(rects.size()), Unsorted);
     DrawBounds = ClipBounds(areas);
-    ClearPixmap(DrawDisplay, BackingPixmap, kPageWidth, kPageHeight, PalettePixel(page->backg));
+    FillWithPixel(DrawDisplay, BackingPixmap, 0, 0, kPageWidth, kPageHeight,
+                  PalettePixel(page->backg));
     if (Template* pageTemplate = page->pageTemplate)
       for (DisplayNode* node = pageTemplate->first; node; node = node->next)
         if (node->object && MeetsAny(node->object, zoom, areas)) node->object->Draw(zoom, 0, 0);

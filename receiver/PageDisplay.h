@@ -26,10 +26,6 @@ void RepaintAreas(TavoPage* page, DisplayIndex* index, const std::vector<PixelBo
 // True when the backing pixmap shows the page (before the first redraw:
 // the document's current page).
 bool PixmapShows(const TavoPage* page);
-// Fills (0, 0, width, height) of the drawable with the pixel through
-// DrawPixmapGC, which keeps function GXcopy and the pixel as colours.
-void ClearPixmap(Display* display, Drawable drawable, int width, int height,
-                 unsigned long pixel);
 // A new object of the page: when the page is the one shown, drawn at the
 // zoom on window and pixmap (or, where it is not on top, its area redrawn);
 // flushes. An object of another page waits for that page's redraw.

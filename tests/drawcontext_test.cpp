@@ -122,7 +122,7 @@ TEST_F(DrawContextTest, SettersSkipOnlyWhatTheGCsStillHold) {
          const HandleCentre c{50, 50};
          FillHandles(&c, 1, true);
        }},
-      {"pixmap clear", [](Display* d, Pixmap p) { ClearPixmap(d, p, 200, 200, PixelTable[6]); }},
+      {"pixmap clear", [](Display* d, Pixmap p) { FillWithPixel(d, p, 0, 0, 200, 200, PixelTable[6]); }},
       {"new GCs", [](Display*, Pixmap) {
          DrawWindowGC = DrawPixmapGC = nullptr;
          CreateGCs();

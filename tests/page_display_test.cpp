@@ -299,8 +299,8 @@ TEST_F(PageDisplayTest, QuestionLoopServesDatagramsAndExposes) {
   EXPECT_EQ(CountPage(BackingPixmap, 4), kPageArea);
 }
 
-TEST_F(PageDisplayTest, ClearPixmapLeavesTheGCCopyingInThePixel) {
-  ClearPixmap(display, BackingPixmap, 300, 200, PixelTable[3]);
+TEST_F(PageDisplayTest, FillWithPixelLeavesTheGCCopyingInThePixel) {
+  FillWithPixel(display, BackingPixmap, 0, 0, 300, 200, PixelTable[3]);
   XGCValues values;
   XGetGCValues(display, DrawPixmapGC, GCFunction | GCForeground | GCBackground, &values);
   EXPECT_EQ(values.function, GXcopy);

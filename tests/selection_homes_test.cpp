@@ -5,10 +5,18 @@
 
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include "document/TavoDrawList.h"
 #include "tests/harness/TestShapes.h"
+
+// A mark finds its object from its own address: none may be made, copied
+// or moved anywhere but as the base of a DrawObject.
+static_assert(!std::is_default_constructible<SelectionMark>::value &&
+                  !std::is_move_constructible<SelectionMark>::value &&
+                  !std::is_default_constructible<Selectable>::value,
+              "a selection mark is made only as part of a DrawObject");
 
 namespace {
 
