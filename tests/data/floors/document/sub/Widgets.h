@@ -1,0 +1,2 @@
+#include <Xm/Xm.h>
+#include "receiver/Globals.h"
