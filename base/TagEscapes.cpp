@@ -1,3 +1,4 @@
+// Escaping values and text for the tag syntax, and reading them back.
 #include "base/TagEscapes.h"
 
 #include <cstring>

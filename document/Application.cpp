@@ -1,3 +1,4 @@
+// Starting the presenter's programs in children of their own, and stopping them.
 #include "document/Application.h"
 
 #include <signal.h>

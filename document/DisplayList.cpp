@@ -1,3 +1,4 @@
+// A page's stacking order: insertion by position, raising, lowering and drawing in order.
 #include "document/DisplayList.h"
 
 #include <algorithm>

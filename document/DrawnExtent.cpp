@@ -1,3 +1,4 @@
+// How far each kind of object draws at a zoom, and how its box follows a zoom.
 #include "document/DrawnExtent.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The number index of a list: filed from the list's nodes, answering as a walk would.
 #include "document/ListIndex.h"
 
 #include <algorithm>

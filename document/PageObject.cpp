@@ -1,3 +1,4 @@
+// A page file as one object: reading its objects once, drawing and writing it.
 #include "document/PageObject.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Reading a tag file whole within its limits and parsing it into one arena.
 #include "document/TagFile.h"
 
 #include <cerrno>

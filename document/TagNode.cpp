@@ -1,3 +1,4 @@
+// Parsing one element of tagged text in place: its name, attributes and children.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

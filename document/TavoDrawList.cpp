@@ -1,3 +1,4 @@
+// A layer: its objects in order, their reading, writing, drawing and selection marks.
 #include "document/TavoDrawList.h"
 
 #include <cstdio>

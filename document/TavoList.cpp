@@ -1,3 +1,4 @@
+// The list every container stands on: links, the current position and numbering.
 #include "document/TavoList.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Overlay pages: their layers, reading and writing, shown and hidden as a whole.
 #include "document/TavoOverlay.h"
 
 #include <cstdio>

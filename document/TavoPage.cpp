@@ -1,3 +1,4 @@
+// A page: its layers, display list, overlays and template, read, written and printed.
 #include "document/TavoPage.h"
 
 #include <cstdio>

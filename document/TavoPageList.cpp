@@ -1,3 +1,4 @@
+// The document: its pages and templates, loaded from a file, written and printed.
 #include "document/TavoPageList.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Drawing steps of the page selector's thumbnails on window and pixmap.
 #include "document/ThumbnailPen.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The transport client: log-on, indications read without waiting, leave and close.
 #include "krt/KRT.h"
 
 #include <errno.h>

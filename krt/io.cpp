@@ -1,3 +1,4 @@
+// Whole-block reads and writes that wait with poll on a descriptor that is not ready.
 #include "krt/io.h"
 
 #include <errno.h>

@@ -1,3 +1,4 @@
+// What rectangles and ellipses share: elements, records, state and scaled boxes.
 #include "objects/BoxShape.h"
 
 #include "base/EncodeRecord.h"

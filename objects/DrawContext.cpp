@@ -1,3 +1,4 @@
+// The shared drawing context: targets, GCs and setters that skip what a GC holds.
 #include "objects/DrawContext.h"
 
 #include "base/Palette.h"

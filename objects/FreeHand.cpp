@@ -1,3 +1,4 @@
+// Freehand strokes and the point lists the other polyline objects share.
 #include "objects/FreeHand.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Groups: members moved, drawn, hit, copied (Clone) and written as one.
 #include "objects/GroupObject.h"
 
 #include <algorithm>

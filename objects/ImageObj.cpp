@@ -1,3 +1,4 @@
+// Image objects: a file's rendering from the cache, drawn in the object's box.
 #include "objects/ImageObj.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Scaling a decoded image into an XImage or Pixmap for a drawable's visual.
 #include "objects/ImageRender.h"
 
 #include <X11/Xutil.h>

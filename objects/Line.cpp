@@ -1,3 +1,4 @@
+// Lines and arrows: drawing, hits, handles, elements and PostScript.
 #include "objects/Line.h"
 
 #include <cmath>

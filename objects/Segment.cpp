@@ -1,3 +1,4 @@
+// Straight segments cut to X's 16-bit range before they are drawn.
 #include "objects/Segment.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The telepointer: its image, drawn on the window only.
 #include "objects/TavoPointer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A small XPM reader for the built-in icons.
 #include "objects/XpmLoader.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Changes of existing objects: colour, lines, fonts, moves, stacking, added points, copies.
 #include "receiver/ChangeHandlers.h"
 
 #include <X11/Xlib.h>

@@ -1,3 +1,4 @@
+// Starting and stopping the private transport daemon, found here or on PATH.
 #include "receiver/DaemonControl.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// The deleted objects, kept hidden so that a creation unit can bring them back.
 #include "receiver/DeletedList.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The modal prompt and question dialogs, built once and reused.
 #include "receiver/Dialogs.h"
 
 #include <Xm/MessageB.h>

@@ -1,3 +1,4 @@
+// Units naming whole documents and overlay files: replacing, inserting, loading.
 #include "receiver/DocumentHandlers.h"
 
 #include <utility>

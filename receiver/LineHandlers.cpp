@@ -1,3 +1,4 @@
+// Creation units for lines and the point-list objects made from them.
 #include "receiver/LineHandlers.h"
 
 #include <X11/Xlib.h>

@@ -1,3 +1,4 @@
+// Finding pages and objects by the numbers that data units give.
 #include "receiver/ObjectLookup.h"
 
 #include <algorithm>

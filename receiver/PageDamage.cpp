@@ -1,3 +1,4 @@
+// What a change has damaged on the pixmap, and the repaint it needs.
 #include "receiver/PageDamage.h"
 
 #include <memory>

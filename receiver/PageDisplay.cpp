@@ -1,3 +1,4 @@
+// Drawing the page into the backing pixmap and refreshing the window from it.
 #include "receiver/PageDisplay.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Text units: texts and items made, then characters added as changes.
 #include "receiver/TextHandlers.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Single characters: measured, drawn at every zoom, written.
 #include "text/Char.h"
 
 #include "base/EncodeRecord.h"

@@ -1,3 +1,4 @@
+// Fonts loaded once per name and size through the font map, unloaded when not held.
 #include "text/FontCache.h"
 
 #include <algorithm>

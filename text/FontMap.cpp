@@ -1,3 +1,4 @@
+// Reading the font map from a file or the built-in table, and finding names in it.
 #include "text/FontMap.h"
 
 #include <fcntl.h>

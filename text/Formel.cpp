@@ -1,3 +1,4 @@
+// Formulas: typeset from their source, drawn, written and printed.
 #include "text/Formel.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The formula notation's single glyphs and function names.
 #include "text/FormulaSymbols.h"
 
 #include <algorithm>

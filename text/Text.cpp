@@ -1,3 +1,4 @@
+// Texts: their items laid out line by line, drawn, written and printed.
 #include "text/Text.h"
 
 #include <algorithm>

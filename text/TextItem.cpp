@@ -1,3 +1,4 @@
+// Text items: one run of text measured, drawn, written and printed.
 #include "text/TextItem.h"
 
 #include <cstring>
