@@ -1,3 +1,4 @@
+// The page's spatial index: grids of cells by level, filed lazily, followed through zooms.
 #include "document/DisplayIndex.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The main window: the shell, its form and controls, their colours, the main loop and Quit.
 #include "receiver/AppShell.h"
 
 #include <Xm/DrawingA.h>

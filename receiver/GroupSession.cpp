@@ -1,3 +1,4 @@
+// The group connection: its sockets, the daemon's units in bounded batches, the datagrams.
 #include "receiver/GroupSession.h"
 
 #include <arpa/inet.h>
