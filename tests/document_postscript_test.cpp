@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +18,11 @@
 #include "document/Template.h"
 #include "objects/FilledRect.h"
 #include "objects/GroupObject.h"
+#include "tests/harness/Child.h"
 #include "tests/harness/DrawTarget.h"
+#include "tests/harness/Ghostscript.h"
+#include "text/Text.h"
+#include "text/TextItem.h"
 
 namespace {
 
@@ -251,6 +256,79 @@ TEST_F(PostScriptTest, WholeFileCarriesTheStructuringComments) {
     EXPECT_EQ(text.substr(text.size() - trailer.size()), trailer);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "%%EOF"), 1);
   }
+}
+
+// The lines of a file as a reader that pages by the structuring comments
+// splits it: at CR, at LF and at CR LF.
+std::vector<std::string> CommentReaderLines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.emplace_back();
+    } else {
+      lines.back() += text[i];
+    }
+  }
+  return lines;
+}
+
+// What the interpreter makes of the strings that a file shows: the codes of
+// each string shown, one string a line.
+std::string ShownCodes(const std::string& path) {
+  const std::string command =
+      "gs -dSAFER -dBATCH -dNOPAUSE -dNODISPLAY -q"
+      " -c '/show { { =only ( ) print } forall (\\n) print } bind def' -f " +
+      path + " 2>&1";
+  std::string out;
+  FILE* gs = popen(command.c_str(), "r");
+  if (!gs) return out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, gs)) > 0;) out.append(buffer, n);
+  pclose(gs);
+  return out;
+}
+
+// A text that holds a CR, and every other control byte, cannot end its
+// line in the file: no comment of its own can start a page or end the file
+// for a reader that splits at CR, LF or CR LF, and the interpreter shows
+// the same codes as the text holds.
+TEST_F(PostScriptTest, ControlBytesInTextStayInsideTheirString) {
+  std::string hostile = "a\r%%EOF\r%%Page: 9 9\r\n%%Trailer\r\nb";
+  std::string controls;
+  for (int c = 1; c < 32; ++c)
+    if (c != '\n') controls += static_cast<char>(c);
+  controls += '\x7f';
+  const std::string chars = hostile + "\n" + controls;
+  TavoPageList document;
+  TavoPage* first = document.Page(0);
+  first->AddObject(first->CurrentLayer(),
+                   new Text(10, 100, 0, 0, 0, chars.c_str(), static_cast<int>(chars.size()), 20.0f,
+                            0, "Times-Roman", -1, 1.0f));
+  document.Append(new TavoPage);
+  const std::string text = WrittenText([&](FILE* f) {
+    WritePostScriptProlog(f);
+    document.WritePostScript(f);
+  });
+
+  std::vector<std::string> comments;
+  for (const std::string& line : CommentReaderLines(text))
+    if (line.rfind("%%Page:", 0) == 0 || line.rfind("%%EOF", 0) == 0 ||
+        line.rfind("%%Trailer", 0) == 0)
+      comments.push_back(line);
+  EXPECT_EQ(comments,
+            (std::vector<std::string>{"%%Page: 1 1", "%%Page: 2 2", "%%Trailer", "%%EOF"}));
+
+  const std::string dir = MakeTempDir("control-bytes");
+  const std::string path = dir + "/text.ps";
+  WriteFile(path, text);
+  std::string expected;  // one string for each line of the text
+  for (unsigned char c : chars) expected += c == '\n' ? std::string("\n") : std::to_string(c) + " ";
+  expected += "\n";
+  EXPECT_EQ(ShownCodes(path), expected);
+  Rendering rendering = RenderPostScript(path, 36, 594, 842);
+  EXPECT_EQ(rendering.status, 0) << rendering.said;
+  EXPECT_EQ(rendering.sheets.size(), 2u);
 }
 
 TEST_F(PostScriptTest, DocumentPrintsTemplateThenVisibleDisplayListWithoutGroupsOrLayerlessPages) {
