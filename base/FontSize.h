@@ -18,3 +18,9 @@ inline float UsableFontSize(float size) {
 inline float WritableFontSize(float size) {
   return std::isfinite(size) ? size : kDefaultFontSize;
 }
+
+// The size that SwapState takes from a record: raised to 10 at least, and
+// one that a file cannot hold becomes the default.
+inline float SwappedFontSize(float size) {
+  return WritableFontSize(size < kDefaultFontSize ? kDefaultFontSize : size);
+}

@@ -47,8 +47,8 @@ Formel* AsFormel(DrawObject* object) {
   return object->GetType() == TYPE_FORMEL ? dynamic_cast<Formel*>(object) : nullptr;
 }
 
-// A formula's parts take the colour; the formula keeps its own, so a later
-// re-typesetting brings the former colour back.
+// A formula's parts take the colour, which the formula itself has taken
+// already, so that a later re-typesetting keeps it.
 void RecolourParts(Formel* formel, int colour) {
   for (int i = 0; i < formel->partCount; ++i) {
     DrawObject* part = formel->parts[i];

@@ -1,6 +1,7 @@
 // The flat pointer set that group walks mark their objects in: each
 // pointer taken once, however it is spaced from the others and however
-// often the block grows.
+// often the block grows, and found after a short walk: a hash that sent
+// many pointers to one slot would still take each once, slowly.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -31,6 +32,9 @@ TEST(PointerSet, TakesEachPointerOnceAcrossGrowth) {
     EXPECT_EQ(set.Size(), static_cast<size_t>(kCount));
     for (int i = 0; i < kCount; ++i) EXPECT_FALSE(set.Insert(At(base + i * stride))) << i;
     EXPECT_EQ(set.Size(), static_cast<size_t>(kCount));
+    // At most half full, a hash that spreads the pointers keeps every walk
+    // within a few slots; one that gathers them walks thousands.
+    EXPECT_LE(set.LongestProbe(), 16u);
   }
 }
 

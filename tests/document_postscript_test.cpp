@@ -1,13 +1,17 @@
-// PostScript output: the prologue text and the paper globals it sets, the
-// framing of a page for each paper, and which objects a page prints in
-// which order (template, display list, overlays, groups, hidden objects).
+// PostScript output: the prologue as readers and the interpreter take it
+// and the paper globals it sets, the framing of a page for each paper,
+// which objects a page prints in which order (template, display list,
+// overlays, groups, hidden objects), and texts whose control bytes cannot
+// break the file's structure.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/Palette.h"
 #include "base/PaperGlobals.h"
 #include "document/PostScriptProlog.h"
 #include "document/TavoOverlay.h"
@@ -17,7 +21,11 @@
 #include "document/Template.h"
 #include "objects/FilledRect.h"
 #include "objects/GroupObject.h"
+#include "tests/harness/Child.h"
 #include "tests/harness/DrawTarget.h"
+#include "tests/harness/Ghostscript.h"
+#include "text/Text.h"
+#include "text/TextItem.h"
 
 namespace {
 
@@ -35,85 +43,6 @@ class Probe : public DrawObject {
   StateRecord* SwapState(StateRecord*) override { return nullptr; }
   void WriteTemplate(FILE*) override {}
 };
-
-// The colour procedures are the palette's colours, as the screen shows them.
-const char kProlog[] =
-    "%!PS-Adobe-2.0\n"
-    "%%Creator: Zezuvo\n"
-    "%%Orientation: Portrait\n"
-    "%%Pages: (atend)\n"
-    "%%EndComments\n"
-    "%%BeginProlog\n"
-    "/c0 {0 0 0 setrgbcolor} def\n"
-    "/c1 {1 0 0 setrgbcolor} def\n"
-    "/c2 {0 1 0 setrgbcolor} def\n"
-    "/c3 {1 1 0 setrgbcolor} def\n"
-    "/c4 {0 0 0.83 setrgbcolor} def\n"
-    "/c5 {1 0 1 setrgbcolor} def\n"
-    "/c6 {0 1 1 setrgbcolor} def\n"
-    "/c7 {1 1 1 setrgbcolor} def\n"
-    "/c8 {0.11 0.11 0.11 setrgbcolor} def\n"
-    "/c9 {0.55 0.14 0.14 setrgbcolor} def\n"
-    "/c10 {0 0.39 0 setrgbcolor} def\n"
-    "/c11 {0.1 0.1 0.44 setrgbcolor} def\n"
-    "/c12 {0 0.25 0 setrgbcolor} def\n"
-    "/c13 {0.35 0.33 0.27 setrgbcolor} def\n"
-    "/c14 {0.84 0.84 0.84 setrgbcolor} def\n"
-    "/c15 {0.64 0.64 0.64 setrgbcolor} def\n"
-    "/c16 {0.8 0.8 0.8 setrgbcolor} def\n"
-    "/c17 {0.2 0.2 0.2 setrgbcolor} def\n"
-    "/c18 {0.75 0.75 0.75 setrgbcolor} def\n"
-    "/c19 {0.91 0.91 0.91 setrgbcolor} def\n"
-    "/c20 {0.43 0.43 0.43 setrgbcolor} def\n"
-    "/c21 {0.67 0.67 0.67 setrgbcolor} def\n"
-    "/c22 {0.6 0.6 0.6 setrgbcolor} def\n"
-    "/c23 {0.33 0.33 0.33 setrgbcolor} def\n"
-    "/reencdict 12 dict def\n"
-    "/ReEncode {\n"
-    "reencdict begin\n"
-    "/newcodesandnames exch def\n"
-    "/newfontname exch def\n"
-    "/basefontname exch def\n"
-    "/basefontdict basefontname findfont\n"
-    "        def\n"
-    "/newfont basefontdict maxlength dict\n"
-    "        def\n"
-    "basefontdict {\n"
-    "exch dup /FID ne {\n"
-    "dup /Encoding eq {\n"
-    "exch dup length array copy newfont\n"
-    "3 1 roll put\n"
-    "}{\n"
-    "exch newfont 3 1 roll put\n"
-    "} ifelse\n"
-    "}{ pop pop\n"
-    "}ifelse\n"
-    "}forall\n"
-    "newfont /FontName newfontname put\n"
-    "newcodesandnames aload pop\n"
-    "newcodesandnames length 2 idiv {\n"
-    "newfont /Encoding get 3 1 roll put\n"
-    "} repeat\n"
-    "newfontname newfont definefont pop\n"
-    "end\n"
-    "} def\n"
-    "/QPLvec [\n"
-    "209 /Adieresis\n"
-    "210 /Odieresis\n"
-    "211 /Udieresis\n"
-    "212 /agrave\n"
-    "213 /acircumflex\n"
-    "214 /adieresis\n"
-    "215 /ccedilla\n"
-    "216 /eacute\n"
-    "217 /egrave\n"
-    "218 /ecircumflex\n"
-    "219 /ntilde\n"
-    "220 /ocircumflex\n"
-    "221 /odieresis\n"
-    "222 /udieresis\n"
-    "] def\n"
-    "%%EndProlog\n";
 
 // The framing of every page of the 594 x 842 document: the 1280 x 1024
 // page at 554 / 1280 points a pixel fills the sheet's width less two
@@ -133,12 +62,74 @@ class PostScriptTest : public ::testing::Test {
   }
 };
 
+// What Ghostscript prints running the file, without a device, the code
+// `before` run first.
+std::string GhostscriptSays(const std::string& path, const std::string& before = "") {
+  const std::string command = "gs -dSAFER -dBATCH -dNOPAUSE -dNODISPLAY -q" +
+                              (before.empty() ? std::string() : " -c '" + before + "' -f") + " " +
+                              path + " 2>&1";
+  std::string out;
+  FILE* gs = popen(command.c_str(), "r");
+  if (!gs) return out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, gs)) > 0;) out.append(buffer, n);
+  pclose(gs);
+  return out;
+}
+
+// What the interpreter makes of the strings that a file shows: the codes of
+// each string shown, one string a line.
+std::string ShownCodes(const std::string& path) {
+  return GhostscriptSays(path, "/show { { =only ( ) print } forall (\\n) print } bind def");
+}
+
+// The prologue as a reader takes it: the structuring comments around it,
+// one colour procedure for each palette colour, as the screen shows it to
+// two decimals, and a re-encoding that gives a font the accented letters
+// that text items print.
 TEST_F(PostScriptTest, PrologueTextAndPaperOfTheDocumentSize) {
   PaperHeight = PaperWidth = 0;
-  EXPECT_EQ(WrittenText(WritePostScriptProlog), kProlog);
+  const std::string prolog = WrittenText(WritePostScriptProlog);
   EXPECT_EQ(PaperHeight, 842);
   EXPECT_EQ(PaperWidth, 594);
   EXPECT_EQ(Landscape, 0);
+
+  std::vector<std::string> lines;
+  std::istringstream in(prolog);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::vector<std::string> header = {"%!PS-Adobe-2.0",   "%%Creator: Zezuvo",
+                                           "%%Orientation: Portrait", "%%Pages: (atend)",
+                                           "%%EndComments",    "%%BeginProlog"};
+  ASSERT_GT(lines.size(), header.size() + kPaletteSize);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + header.size()), header);
+  EXPECT_EQ(lines.back(), "%%EndProlog");
+  EXPECT_EQ(prolog.back(), '\n');
+  for (int n = 0; n < kPaletteSize; ++n) {
+    SCOPED_TRACE("colour " + std::to_string(n));
+    const std::string& line = lines[header.size() + static_cast<size_t>(n)];
+    float rgb[3] = {-1, -1, -1};
+    char rest[32] = {};
+    ASSERT_EQ(std::sscanf(line.c_str(), ("/c" + std::to_string(n) + " {%f %f %f %31[^\n]").c_str(),
+                          &rgb[0], &rgb[1], &rgb[2], rest),
+              4)
+        << line;
+    EXPECT_STREQ(rest, "setrgbcolor} def");
+    const int screen[3] = {Palette[n].red, Palette[n].green, Palette[n].blue};
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(rgb[k], screen[k] / 65535.0, 0.0051) << line;
+  }
+
+  // The re-encoded font keeps the standard encoding and puts the vector's
+  // letters at 209 to 222; the three that text items print at their
+  // standard places stay there.
+  const std::string dir = MakeTempDir("prolog");
+  WriteFile(dir + "/prolog.ps",
+            prolog + "/Times-Roman /QPLTimes-Roman QPLvec ReEncode\n"
+                     "/QPLTimes-Roman findfont /Encoding get\n"
+                     "[65 209 210 211 212 213 214 215 216 217 218 219 220 221 222 251 233 249]\n"
+                     "{ 1 index exch get =only ( ) print } forall pop\n");
+  EXPECT_EQ(GhostscriptSays(dir + "/prolog.ps"),
+            "A Adieresis Odieresis Udieresis agrave acircumflex adieresis ccedilla eacute egrave "
+            "ecircumflex ntilde ocircumflex odieresis udieresis germandbls Oslash oslash ");
 }
 
 TEST_F(PostScriptTest, PaperGlobalsAndOrientationForEachDocumentSize) {
@@ -253,6 +244,63 @@ TEST_F(PostScriptTest, WholeFileCarriesTheStructuringComments) {
   }
 }
 
+// The lines of a file as a reader that pages by the structuring comments
+// splits it: at CR, at LF and at CR LF.
+std::vector<std::string> CommentReaderLines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.emplace_back();
+    } else {
+      lines.back() += text[i];
+    }
+  }
+  return lines;
+}
+
+// A text that holds a CR, and every other control byte, cannot end its
+// line in the file: no comment of its own can start a page or end the file
+// for a reader that splits at CR, LF or CR LF, and the interpreter shows
+// the same codes as the text holds.
+TEST_F(PostScriptTest, ControlBytesInTextStayInsideTheirString) {
+  std::string hostile = "a\r%%EOF\r%%Page: 9 9\r\n%%Trailer\r\nb";
+  std::string controls;
+  for (int c = 1; c < 32; ++c)
+    if (c != '\n') controls += static_cast<char>(c);
+  controls += '\x7f';
+  const std::string chars = hostile + "\n" + controls;
+  TavoPageList document;
+  TavoPage* first = document.Page(0);
+  first->AddObject(first->CurrentLayer(),
+                   new Text(10, 100, 0, 0, 0, chars.c_str(), static_cast<int>(chars.size()), 20.0f,
+                            0, "Times-Roman", -1, 1.0f));
+  document.Append(new TavoPage);
+  const std::string text = WrittenText([&](FILE* f) {
+    WritePostScriptProlog(f);
+    document.WritePostScript(f);
+  });
+
+  std::vector<std::string> comments;
+  for (const std::string& line : CommentReaderLines(text))
+    if (line.rfind("%%Page:", 0) == 0 || line.rfind("%%EOF", 0) == 0 ||
+        line.rfind("%%Trailer", 0) == 0)
+      comments.push_back(line);
+  EXPECT_EQ(comments,
+            (std::vector<std::string>{"%%Page: 1 1", "%%Page: 2 2", "%%Trailer", "%%EOF"}));
+
+  const std::string dir = MakeTempDir("control-bytes");
+  const std::string path = dir + "/text.ps";
+  WriteFile(path, text);
+  std::string expected;  // one string for each line of the text
+  for (unsigned char c : chars) expected += c == '\n' ? std::string("\n") : std::to_string(c) + " ";
+  expected += "\n";
+  EXPECT_EQ(ShownCodes(path), expected);
+  Rendering rendering = RenderPostScript(path, 36, 594, 842);
+  EXPECT_EQ(rendering.status, 0) << rendering.said;
+  EXPECT_EQ(rendering.sheets.size(), 2u);
+}
+
 TEST_F(PostScriptTest, DocumentPrintsTemplateThenVisibleDisplayListWithoutGroupsOrLayerlessPages) {
   TavoPageList document;
   TavoPage* first = document.Page(0);
@@ -355,7 +403,7 @@ TEST_F(PostScriptTest, WholeFileOfARectangleDocument) {
     WritePostScriptProlog(f);
     document.WritePostScript(f);
   });
-  EXPECT_EQ(text, std::string(kProlog) + "%%Page: 1 1\n" + kPortraitFrame +
+  EXPECT_EQ(text, WrittenText(WritePostScriptProlog) + "%%Page: 1 1\n" + kPortraitFrame +
                       "[] 0 setdash\n"
                       "newpath 10 822 moveto c3 0 -40 rlineto 30 0 rlineto 0 40 rlineto "
                       "closepath fill\n"

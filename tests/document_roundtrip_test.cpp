@@ -3,6 +3,10 @@
 // stand, and groups built by the receiver, whose members stay in the layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +23,7 @@
 #include "objects/ImageObj.h"
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/TagText.h"
+#include "tests/harness/TextTarget.h"
 #include "text/Char.h"
 #include "text/Formel.h"
 #include "text/Text.h"
@@ -393,6 +398,90 @@ TEST(RoundTripTest, EachMemberIsWrittenOnceAndOnlyWhileThere) {
     EXPECT_EQ(colours, shown);
     EXPECT_EQ(WrittenTags(read.get()), text);
     for (DrawObject* object : deleted) page->CurrentLayer()->Add(object);  // released with it
+  }
+}
+
+// With a display, so that texts are measured and laid out: a text written,
+// read back and written again gives the same file, and the text read back
+// lies and draws where the one written did.
+class MeasuredRoundTripTest : public TextTargetTest {};
+
+struct ItemSpec {
+  int line, offx;
+  const char* chars;  // null: an item that no characters have reached yet
+  float size;
+};
+
+Text* TextOf(const std::vector<ItemSpec>& specs) {
+  TextItem* first = nullptr;
+  TextItem* last = nullptr;
+  for (const ItemSpec& s : specs) {
+    int length = s.chars ? static_cast<int>(strlen(s.chars)) : 0;
+    TextItem* item = new TextItem(30, 60, s.offx, 0, s.line, 4, s.chars, length, s.size,
+                                  "Times-Roman", -1, -1, 1.0f);
+    item->prev = last;
+    (last ? last->next : first) = item;
+    last = item;
+  }
+  return new Text(30, 60, 0, 0, first, 20, -1, 1.0f);
+}
+
+TEST_F(MeasuredRoundTripTest, TextsKeepTheirLinesSizesAndPlaces) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<ItemSpec> items;
+  };
+  const Case cases[] = {
+      {"an item without characters on a line above text",
+       {{0, 0, nullptr, 20.0f}, {1, 0, "below", 20.0f}}},
+      {"two such lines above text", {{0, 0, nullptr, 20.0f}, {1, 0, nullptr, 30.0f}, {2, 0, "x", 20.0f}}},
+      {"an item without characters between two lines",
+       {{0, 0, "top", 20.0f}, {1, 0, nullptr, 40.0f}, {2, 0, "bottom", 20.0f}}},
+      {"an item without characters before text on its line",
+       {{0, 12, nullptr, 20.0f}, {0, 3, "after", 20.0f}}},
+      {"a NaN size", {{0, 0, "nan", kNaN}}},
+      {"an infinite size on the second line", {{0, 0, "one", 20.0f}, {1, 0, "two", kInf}}},
+      {"a negative infinite size beside text", {{0, 0, "a", -kInf}, {0, 4, "b", 24.0f}}},
+      {"a NaN size without characters above text", {{0, 0, nullptr, kNaN}, {1, 0, "c", 20.0f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Text* written = TextOf(c.items);
+    TavoPageList document;
+    document.Page(0)->AddObject(document.Page(0)->CurrentLayer(), written);
+    const std::string text = WrittenTags(&document);
+    auto read = DocumentFromText(text);
+    std::vector<DrawObject*> objects = LayerObjects(read->Page(0));
+    ASSERT_EQ(objects.size(), 1u) << text;
+    ASSERT_EQ(objects[0]->GetType(), TYPE_TEXT) << text;
+    Text* back = static_cast<Text*>(objects[0]);
+    EXPECT_EQ(WrittenTags(read.get()), text);
+
+    EXPECT_EQ(back->width, written->width) << text;
+    EXPECT_EQ(back->height, written->height) << text;
+    std::vector<TextItem*> before, after;
+    for (TextItem* item = written->first; item; item = item->next) before.push_back(item);
+    for (TextItem* item = back->first; item; item = item->next) after.push_back(item);
+    ASSERT_EQ(after.size(), before.size()) << text;
+    for (size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(after[i]->x, before[i]->x) << "item " << i;
+      EXPECT_EQ(after[i]->y, before[i]->y) << "item " << i;
+      EXPECT_EQ(after[i]->size, before[i]->size) << "item " << i;
+      EXPECT_EQ(after[i]->lineHeight, before[i]->lineHeight) << "item " << i;
+    }
+
+    target.Clear();
+    written->Draw(1.0f, 0, 0);
+    target.Sync();
+    const std::vector<unsigned long> drawn = target.AllPixels(target.pixmap);
+    target.Clear();
+    back->Draw(1.0f, 0, 0);
+    target.Sync();
+    EXPECT_LT(std::count(drawn.begin(), drawn.end(), target.white),
+              static_cast<long>(drawn.size())) << "the text inks";
+    EXPECT_TRUE(target.AllPixels(target.pixmap) == drawn) << "the text read back draws the same";
   }
 }
 

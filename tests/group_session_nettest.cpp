@@ -3,11 +3,14 @@
 // datagrams on the group port + 2.
 #include <gtest/gtest.h>
 
+#include <linux/sock_diag.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -176,6 +179,24 @@ bool Holds(int fd, int bytes) {
   return false;
 }
 
+// The memory that the datagrams queued on a socket take in the kernel.
+uint32_t QueuedMemory(int fd) {
+  uint32_t info[SK_MEMINFO_VARS] = {};
+  socklen_t size = sizeof info;
+  if (getsockopt(fd, SOL_SOCKET, SO_MEMINFO, info, &size) != 0) return 0;
+  return info[SK_MEMINFO_RMEM_ALLOC];
+}
+
+// Whether `count` datagrams are queued on the socket, within 5 s, each
+// taking the memory that `one`, the first of them, took alone.
+bool HoldsDatagrams(int fd, uint32_t one, int count) {
+  for (int i = 0; i < 5000; ++i) {
+    if (one && QueuedMemory(fd) >= one * static_cast<uint32_t>(count)) return true;
+    usleep(1000);
+  }
+  return false;
+}
+
 // For its lifetime the session is the receiver's, with a fresh document
 // and only the filled-rectangle handler, which the test gives.
 class SessionInPlace {
@@ -256,9 +277,11 @@ TEST_F(GroupSessionTest, WindowEventsAreServedBetweenBatchesOfAFlood) {
   const Source sources[] = {
       {"telepointer datagrams",
        [&pointer] {
-         for (int i = 0; i < 600; ++i) ASSERT_TRUE(sender_.SendPointer(pointer.bytes()));
+         ASSERT_TRUE(sender_.SendPointer(pointer.bytes()));
          ASSERT_TRUE(Holds(session_->multicastSocket, 1));
-         usleep(200000);  // all of them in
+         const uint32_t one = QueuedMemory(session_->multicastSocket);
+         for (int i = 1; i < 600; ++i) ASSERT_TRUE(sender_.SendPointer(pointer.bytes()));
+         ASSERT_TRUE(HoldsDatagrams(session_->multicastSocket, one, 600)) << "all of them in";
        },
        MulticastInputCB},
       {"data units",

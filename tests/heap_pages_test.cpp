@@ -38,10 +38,27 @@ std::string MappingFlags(const void* address) {
 
 bool Marked(const void* address) { return MappingFlags(address).find(" hg") != std::string::npos; }
 
+// Why the kernel cannot mark memory for huge pages, or empty when it can:
+// a kernel built without transparent huge pages has no such setting and
+// refuses the advice.
+std::string WithoutHugePages() {
+  const char* setting = "/sys/kernel/mm/transparent_hugepage/enabled";
+  if (!std::ifstream(setting)) return std::string("the kernel has no transparent huge pages (no ") +
+                                      setting + ")";
+  const size_t bytes = 4 << 20;
+  void* probe = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (probe == MAP_FAILED) return "no memory to try the advice on";
+  const bool refused = madvise(probe, bytes, MADV_HUGEPAGE) != 0;
+  munmap(probe, bytes);
+  return refused ? "the kernel refuses MADV_HUGEPAGE" : "";
+}
+
 TEST(HeapPages, WhatTheHeapGrowsIntoIsMarkedForHugePages) {
   // Under a sanitizer's allocator the C library's heap is not where
   // objects go; there is nothing to mark.
   if (mallopt(M_TOP_PAD, 0) != 1) GTEST_SKIP() << "malloc is not the C library's";
+  const std::string without = WithoutHugePages();
+  if (!without.empty()) GTEST_SKIP() << without;
   void* before = malloc(64);
   EXPECT_FALSE(Marked(before)) << MappingFlags(before);
 

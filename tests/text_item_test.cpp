@@ -103,7 +103,9 @@ TEST_F(TextItemTest, TextTooSmallToReadIsABoxOnTheBaseline) {
   EXPECT_EQ(item.zoomFontId, LoadFont(target.display, "Times-Roman", 12.0f * 0.2f));
 }
 
-TEST_F(TextItemTest, ItemsWithoutTextDrawWriteAndPrintNothing) {
+// An item without text draws and prints nothing; it is written as an empty
+// element, which keeps its line in a file.
+TEST_F(TextItemTest, ItemsWithoutTextDrawAndPrintNothing) {
   TextItem none(10, 20, 0, 0, 0, 0, nullptr, 0, 12.7f, "Times-Roman", -1, -1, 1.0f);
   EXPECT_FALSE(none.text.has_value());
   EXPECT_EQ(none.textWidth, 0);
@@ -120,8 +122,11 @@ TEST_F(TextItemTest, ItemsWithoutTextDrawWriteAndPrintNothing) {
     item->DrawShape(0, 0, 1.0f);
   }
   EXPECT_TRUE(Ink().Empty());
-  EXPECT_EQ(WrittenText([&](FILE* f) { none.Write(f); }), "");
-  EXPECT_EQ(WrittenText([&](FILE* f) { none.WriteTemplate(f); }), "");
+  const char* emptyElement =
+      "<TEXTITEM x=10 y=20 offx=0 offy=0 line=0 font=Times-Roman size=12.700000 ccolor=0>\n"
+      "\n</TEXTITEM>\n";
+  EXPECT_EQ(WrittenText([&](FILE* f) { none.Write(f); }), emptyElement);
+  EXPECT_EQ(WrittenText([&](FILE* f) { none.WriteTemplate(f); }), emptyElement);
   EXPECT_EQ(WrittenText([&](FILE* f) { none.WritePostScript(f); }), "");
   // A length shorter than the string keeps that many characters.
   TextItem cut(10, 20, 0, 0, 0, 0, "abcdef", 3, 12.0f, "Times-Roman", -1, -1, 1.0f);

@@ -14,7 +14,6 @@
 #include "text/FormulaLayout.h"
 
 namespace {
-constexpr float kSmallestSwappedSize = 10.0f;
 constexpr int kHandleHalf = 4;
 }  // namespace
 
@@ -123,7 +122,7 @@ StateRecord* Formel::SwapState(StateRecord* state) {
   x = state->x;
   y = state->y;
   fcolor = state->fcolor;
-  size = state->size < kSmallestSwappedSize ? kSmallestSwappedSize : state->size;
+  size = SwappedFontSize(state->size);
   if (font != state->font) font = state->font;
   if (formel != state->text) formel = state->text;
   Retypeset();

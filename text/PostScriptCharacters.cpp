@@ -55,6 +55,11 @@ void WritePostScriptCharacter(FILE* out, char c) {
     std::fputc(c, out);
   } else if (const char* code = AccentCode(static_cast<unsigned char>(c))) {
     std::fputs(code, out);
+  } else if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') {
+    // A CR, LF or FF as itself would end the line in the file, and a line
+    // that starts with "%%" inside the string would read as a structuring
+    // comment to a spooler or viewer; escaped, the string holds the same code.
+    std::fprintf(out, "\\%03o", static_cast<unsigned char>(c));
   } else {
     std::fputc(c, out);
   }

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 // Parentheses and backslashes escaped, the accented Latin-1 letters as the
-// codes of the prologue's re-encoding; anything else as it is.
+// codes of the prologue's re-encoding, control bytes (CR, LF and the rest,
+// and DEL) as octal escapes; anything else as it is.
 void WritePostScriptCharacter(FILE* out, char c);
 
 // The font re-encoded, selected at the size, the colour, the pen at (x, y)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "base/FontSize.h"
 #include "base/Zoom.h"
 #include "objects/Handles.h"
 #include "text/TextBlock.h"
@@ -21,7 +22,7 @@ struct ItemMeasures {
 
 Text::Text(int x, int y, int, int, int colour, const char* chars, int length, float size, int,
            const char* font, int number, float scale)
-    : DrawObject(x, y, 0, 0, number), scale(scale), size(size) {
+    : DrawObject(x, y, 0, 0, number), scale(scale), size(WritableFontSize(size)) {
   if (!chars) {
     first = new TextItem(x, y, 0, 0, 0, colour, nullptr, 0, size, font, number, number, scale);
   } else {

@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr float kSmallestSwappedSize = 10.0f;
-
-
 int Scaled(long long v, float zoom) { return TruncToInt(static_cast<float>(v) * zoom); }
 
 struct BlockMeasures {
@@ -77,7 +74,9 @@ TextItem::TextItem(int x, int y, int offx, int offy, int line, int colour, const
       line(line),
       // A negative length is a buffer for no characters.
       length(length < 0 ? 0 : length),
-      size(size),
+      // The size that a file can hold, so that the layout is that of the
+      // text read back.
+      size(WritableFontSize(size)),
       scale(scale),
       plainX(x),
       plainY(y) {
@@ -223,7 +222,7 @@ StateRecord* TextItem::SwapState(StateRecord* state) {
   offx = state->x;
   offy = state->y;
   fcolor = state->fcolor;
-  size = state->size < kSmallestSwappedSize ? kSmallestSwappedSize : state->size;
+  size = SwappedFontSize(state->size);
   font = state->font;
   // An item without text stays without one unless the record brings one.
   if (text ? *text != state->text : !state->text.empty()) {
@@ -234,12 +233,13 @@ StateRecord* TextItem::SwapState(StateRecord* state) {
   return previous;
 }
 
+// An item that no characters have reached yet is written empty: it holds
+// its line, and the lines below it would move up without it.
 void TextItem::Write(FILE* out) {
-  if (!text) return;
   std::fprintf(out, "<TEXTITEM x=%d y=%d offx=%d offy=%d line=%d font=", x, y, offx, offy, line);
   WritePlainValue(out, font.c_str());
   std::fprintf(out, " size=%f ccolor=%d>\n", WritableFontSize(size), fcolor);
-  WriteTagContent(out, *text);
+  if (text) WriteTagContent(out, *text);
   std::fputs("\n</TEXTITEM>\n", out);
 }
 

@@ -4,7 +4,9 @@
 // receiver builds them, with members shared by two groups, lying in an
 // overlay page or deleted, the pages' applications, texts, formula sources,
 // page names and fonts of arbitrary bytes but NUL), writes it, reads the
-// file back and writes it again: both files must be the same.
+// file back and writes it again: both files must be the same. Texts and
+// formulas are measured on a private X server, so that the widths, heights
+// and item places their layouts write are those of real fonts.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -38,7 +40,11 @@
 #include "objects/OutLineRect.h"
 #include "objects/PolyLines.h"
 #include "document/DocumentRelease.h"
+#include "tests/harness/DrawTarget.h"
+#include "tests/harness/XServer.h"
 #include "text/Char.h"
+#include "text/FontCache.h"
+#include "text/FontMap.h"
 #include "text/Formel.h"
 #include "text/Text.h"
 #include "text/TextItem.h"
@@ -107,11 +113,14 @@ class Builder {
     TextItem* last = nullptr;
     const int n = in_.ConsumeIntegralInRange<int>(1, 3);
     for (int i = 0; i < n; i++) {
-      std::string text = Bytes(40);
+      // Some items have no characters yet, as a text unit leaves them.
+      const bool none = in_.ConsumeIntegralInRange<int>(0, 3) == 0;
+      std::string text = none ? "" : Bytes(40);
       std::string font = Font();
       TextItem* item = new TextItem(x, y, Int(), Int(), in_.ConsumeIntegralInRange<int>(0, 5),
-                                    Colour(), text.c_str(), static_cast<int>(text.size()), Size(),
-                                    font.c_str(), -1, -1, 1.0f);
+                                    Colour(), none ? nullptr : text.c_str(),
+                                    static_cast<int>(text.size()), Size(), font.c_str(), -1, -1,
+                                    1.0f);
       item->prev = last;
       (last ? last->next : first) = item;
       last = item;
@@ -338,6 +347,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
             "<TEXT x=100 y=100 font=Helvetica size=12>\npage a\n</TEXT>\n</DOC>\n");
   WriteFile("page-b.wb", "<DOC>\n<TAVOPAGE fname=page-a.wb></TAVOPAGE>\n</DOC>\n");
   atexit(RemovePageFiles);
+  // The fonts of the built-in map, measured on the server's page pixmap.
+  Display* display = OpenTestDisplay();
+  if (!display) abort();
+  OpenPagePixmap(display);
+  FontMap = ParseFontMap(BuiltinFontMap, strlen(BuiltinFontMap));
+  ResetFontCache();
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,9 @@ bool XvfbServer::Start(int width, int height) {
   pid_ = fork();
   if (pid_ < 0) return false;
   if (pid_ == 0) {
+    // A binary that dies (a fuzzer's crash, a test's abort) takes its
+    // server with it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     int fd = dup(fds[1]);  // without close-on-exec
     std::string fdarg = std::to_string(fd);
     if (log >= 0) {
