@@ -514,7 +514,8 @@ bool KRT::StreamLost(int sock) {
 
 int KRT::PartialWaitLeftMs(int sock) {
   int slot = position(sock);
-  if (slot < 0 || group[slot].lost || !Pending(slot)) return -1;
+  // Whole indications before it are taken first, and it is judged then.
+  if (slot < 0 || group[slot].lost || !Pending(slot) || CanTake(slot)) return -1;
   ReceivedBytes& r = group[slot].in;
   if (r.fresh) {
     r.lastByteMs = NowMs();

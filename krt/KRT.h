@@ -97,7 +97,7 @@ class KRT {
   bool StreamLost(int sock);
   // Milliseconds until a partial indication on the connection counts as a
   // stop (0 when it already does) if nothing more comes, or -1 when none is
-  // pending.
+  // pending or whole ones come before it.
   int PartialWaitLeftMs(int sock);
   // Closes a connection without the leave and close exchange, for a stream
   // that is lost: the socket is shut and closed and the slot freed.
