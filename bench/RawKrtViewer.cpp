@@ -163,7 +163,13 @@ int main(int argc, char** argv) {
     usleep(10000);
   }
   static KRT krt;
+  // The socket file is there from the daemon's bind, a moment before it
+  // listens.
   int sock = krt.Open(krt_port);
+  for (int tries = 0; sock < 0 && tries < 50; ++tries) {
+    usleep(20000);
+    sock = krt.Open(krt_port);
+  }
   if (sock < 0 || !krt.JoinGroup(sock, argv[1], port, 1, 128000, 'A', true, true, false)) {
     std::fprintf(stderr, "raw_krt_viewer: cannot log on to %s/%d\n", argv[1], port);
     kill(daemon, SIGTERM);
