@@ -1,11 +1,17 @@
-// raw_krt_viewer GROUP PORT KRTPORT: the reference client of the end-to-end
-// benchmark. It starts its own daemon (krt from PATH) as the receiver does,
-// logs on to the group and draws every filled-rectangle creation unit with
-// plain Xlib into its window and a backing pixmap: the least work a client
-// of the daemon can do for what the receiver shows.
+// raw_krt_viewer [--per-indication] GROUP PORT KRTPORT: the reference
+// client of the end-to-end benchmark. It starts its own daemon (krt from
+// PATH) as the receiver does, logs on to the group and draws every
+// filled-rectangle creation unit with plain Xlib into its window and a
+// backing pixmap: the least work a client of the daemon can do for what the
+// receiver shows. It reads the daemon through the transport client, which
+// receives many indications at a time; with --per-indication it reads each
+// indication with two receives of its own, its command and then its data,
+// as the receiver's client once did.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <errno.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,11 +75,60 @@ struct Viewer {
   }
 };
 
+// Reads a connection one indication at a time: the command with one
+// receive, its data with another, without waiting (a piece that has not
+// come yet is kept for the next call).
+struct PerIndicationReader {
+  explicit PerIndicationReader(int s) : sock(s) {}
+  int sock;
+  Command command{};
+  int commandBytes = 0, dataBytes = 0;
+  char data[kKrtMaxData];
+  bool lost = false;
+
+  // The length of the next data unit (in data), 0 for another indication,
+  // or -1 when nothing whole is there.
+  int Next() {
+    for (;;) {
+      const bool in_command = commandBytes < static_cast<int>(sizeof command);
+      char* at = in_command ? reinterpret_cast<char*>(&command) + commandBytes : data + dataBytes;
+      size_t want = in_command ? sizeof command - static_cast<size_t>(commandBytes)
+                               : static_cast<size_t>(command.size - dataBytes);
+      ssize_t got = want ? recv(sock, at, want, MSG_DONTWAIT) : 0;
+      if (want && got <= 0) {
+        if (got < 0 && errno == EINTR) continue;
+        lost = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        return -1;
+      }
+      if (in_command) {
+        commandBytes += static_cast<int>(got);
+        if (commandBytes < static_cast<int>(sizeof command)) continue;
+        if (command.size < 0 || command.size > kKrtMaxData) {
+          lost = true;
+          return -1;
+        }
+        if (command.size > 0) continue;
+      } else {
+        dataBytes += static_cast<int>(got);
+        if (dataBytes < command.size) continue;
+      }
+      int length = command.opcode == KRT_DATA ? command.size : 0;
+      commandBytes = dataBytes = 0;
+      return length;
+    }
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool per_indication = argc > 1 && std::strcmp(argv[1], "--per-indication") == 0;
+  if (per_indication) {
+    argv++;
+    argc--;
+  }
   if (argc != 4) {
-    std::fprintf(stderr, "usage: raw_krt_viewer GROUP PORT KRTPORT\n");
+    std::fprintf(stderr, "usage: raw_krt_viewer [--per-indication] GROUP PORT KRTPORT\n");
     return 2;
   }
   int port = std::atoi(argv[2]), krt_port = std::atoi(argv[3]);
@@ -88,7 +143,8 @@ int main(int argc, char** argv) {
   Viewer v{display, 0, 0, nullptr};
   v.window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, kWidth, kHeight, 0,
                                  white, white);
-  XStoreName(display, v.window, "raw krt viewer");
+  XStoreName(display, v.window,
+             per_indication ? "raw krt viewer, per indication" : "raw krt viewer, in bulk");
   XSelectInput(display, v.window, ExposureMask);
   v.pixmap = XCreatePixmap(display, v.window, kWidth, kHeight,
                            static_cast<unsigned>(DefaultDepth(display, screen)));
@@ -107,13 +163,20 @@ int main(int argc, char** argv) {
     usleep(10000);
   }
   static KRT krt;
+  // The socket file is there from the daemon's bind, a moment before it
+  // listens.
   int sock = krt.Open(krt_port);
+  for (int tries = 0; sock < 0 && tries < 50; ++tries) {
+    usleep(20000);
+    sock = krt.Open(krt_port);
+  }
   if (sock < 0 || !krt.JoinGroup(sock, argv[1], port, 1, 128000, 'A', true, true, false)) {
     std::fprintf(stderr, "raw_krt_viewer: cannot log on to %s/%d\n", argv[1], port);
     kill(daemon, SIGTERM);
     return 1;
   }
 
+  PerIndicationReader reader(sock);
   pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {sock, POLLIN, 0}};
   for (;;) {
     while (XPending(display)) {
@@ -126,14 +189,25 @@ int main(int argc, char** argv) {
       }
     }
     XFlush(display);
-    if (poll(fds, 2, -1) < 0) continue;
+    // What the client has received already, the socket does not announce.
+    const bool received = !per_indication && krt.WholeWaiting(sock);
+    if (poll(fds, 2, received ? 0 : -1) < 0) continue;
     if (fds[1].revents & (POLLHUP | POLLERR) && !(fds[1].revents & POLLIN)) break;
-    if (!(fds[1].revents & POLLIN)) continue;
+    if (!received && !(fds[1].revents & POLLIN)) continue;
     // Read until nothing whole is there, as the receiver does: the read
     // that finds nothing is the look at the socket.
+    if (per_indication) {
+      for (int n = 0; n < kBatch; ++n) {
+        int length = reader.Next();
+        if (length < 0) break;
+        if (length > 0) v.Draw(reinterpret_cast<const unsigned char*>(reader.data), length);
+      }
+      if (reader.lost) break;
+      continue;
+    }
     for (int n = 0; n < kBatch; ++n) {
       Indication ind = krt.ServiceInd(sock);
-      if (ind.ServiceType == IND_NOTHING) break;
+      if (ind.ServiceType == IND_NOTHING && !krt.WholeWaiting(sock)) break;
       if (ind.ServiceType == IND_DATA && ind.Addr)
         v.Draw(reinterpret_cast<const unsigned char*>(ind.Addr), ind.Len);
       if (krt.StreamLost(sock)) break;

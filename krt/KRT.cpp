@@ -56,7 +56,7 @@ KRT::KRT() {
     belegt[i] = 0;
     loggedOn[i] = 0;
     group[i].sock = -1;
-    ResetPartial(i);
+    ResetReceived(i);
   }
   krt_pointer = this;
   // Reset on delivery, so that the handler's own re-raise ends the program.
@@ -135,7 +135,7 @@ int KRT::Open(int DaemonPort) {
 
   Command greeting;
   g.lost = false;
-  ResetPartial(slot);
+  ResetReceived(slot);
   if (!ReadFully(slot, &greeting, sizeof greeting, kGreetingWaitMs)) {
     std::perror("KRT::Open() : trying to read from krt socket");
     ShutAndClose(g.sock);
@@ -264,7 +264,7 @@ int KRT::Close(int sock) {
     return 0;
   }
   Command confirmation;
-  if (!ReadFully(slot, &confirmation, sizeof confirmation, kCloseWaitMs)) {
+  if (!ReadCommand(slot, confirmation, kCloseWaitMs)) {
     std::perror("KRT::Close() : could not read krt socket");
     return 0;
   }
@@ -278,23 +278,35 @@ int KRT::Close(int sock) {
 bool KRT::FinishPartial(int slot) {
   KRTGroup& g = group[slot];
   // What has come of its rest is taken; the rest that has not come is not
-  // waited for, since a daemon that stopped may never send it.
-  if (!g.lost && g.partial.startedMs >= 0) {
+  // waited for, since a daemon that stopped may never send it. A whole
+  // indication at head is no partial one: its command is the next one.
+  if (!g.lost && Pending(slot) && !CanTake(slot)) {
     Indication dropped{IND_NOTHING, 0, 0, nullptr, 0};
-    ReadIndication(slot, dropped);
+    if (ReadIndication(slot, dropped) == Step::kWaiting) return false;
   }
   if (g.lost) {
     errno = ECONNRESET;
     return false;
   }
-  return g.partial.startedMs < 0;
+  return g.in.dropLeft == 0;
+}
+
+bool KRT::ReadCommand(int slot, Command& c, int timeout_ms) {
+  ReceivedBytes& r = group[slot].in;
+  int have = r.tail - r.head;
+  if (have > static_cast<int>(sizeof c)) have = sizeof c;
+  std::memcpy(&c, r.bytes + r.head, static_cast<size_t>(have));
+  r.head += have;
+  return have == static_cast<int>(sizeof c) ||
+         ReadFully(slot, reinterpret_cast<char*>(&c) + have, static_cast<int>(sizeof c) - have,
+                   timeout_ms);
 }
 
 void KRT::Release(int slot) {
   ShutAndClose(group[slot].sock);
   group[slot].sock = -1;
   group[slot].lost = false;
-  ResetPartial(slot);
+  ResetReceived(slot);
   belegt[slot] = 0;
   loggedOn[slot] = 0;
   --groups;
@@ -325,40 +337,73 @@ Indication KRT::ServiceInd(int sock) {
   return ind;
 }
 
+bool KRT::WholeWaiting(int sock) {
+  int slot = position(sock);
+  return slot >= 0 && !group[slot].lost && CanTake(slot);
+}
+
+bool KRT::Pending(int slot) const {
+  const ReceivedBytes& r = group[slot].in;
+  return r.tail > r.head || r.dropLeft > 0;
+}
+
+bool KRT::CanTake(int slot) {
+  const ReceivedBytes& r = group[slot].in;
+  const int have = r.tail - r.head;
+  if (r.dropLeft > 0) return have > 0;
+  if (have < static_cast<int>(sizeof(Command))) return false;
+  Command c;
+  std::memcpy(&c, r.bytes + r.head, sizeof c);
+  switch (c.opcode) {
+    case KRT_DATA:
+    case KRT_IND_11:
+    case KRT_IND_12:
+      // Data the client cannot take is dropped as it comes, from its command on.
+      return c.size < 0 || c.size > kKrtMaxData ||
+             have >= static_cast<int>(sizeof c) + c.size;
+    default:
+      return true;
+  }
+}
+
 KRT::Step KRT::ReadIndication(int slot, Indication& ind) {
   KRTGroup& g = group[slot];
-  PartialIndication& p = g.partial;
-  char dropped[16384];
+  ReceivedBytes& r = g.in;
   size_t dropped_now = 0;
   for (;;) {
-    const bool in_command = p.commandBytes < static_cast<int>(sizeof p.command);
-    char* at;
-    size_t want;
-    if (in_command) {
-      at = reinterpret_cast<char*>(&p.command) + p.commandBytes;
-      want = sizeof p.command - static_cast<size_t>(p.commandBytes);
-    } else {
-      at = p.dropping ? dropped : p.data + p.dataBytes;
-      want = static_cast<size_t>(p.command.size - p.dataBytes);
-      if (p.dropping && want > sizeof dropped) want = sizeof dropped;
-    }
-    ssize_t got = TakeWaiting(g.sock, at, want);
-    if (got > 0) {
-      if (p.startedMs < 0) p.startedMs = NowMs();
-      Step step = Step::kWaiting;
-      if (in_command) {
-        p.commandBytes += static_cast<int>(got);
-        if (p.commandBytes == static_cast<int>(sizeof p.command)) step = TakeCommand(slot, ind);
-      } else {
-        p.dataBytes += static_cast<int>(got);
-        if (p.dataBytes == p.command.size) step = CompleteData(slot, ind);
-        if (p.dropping) dropped_now += static_cast<size_t>(got);
-      }
+    if (r.dropLeft > 0) {
+      long long n = r.tail - r.head;
+      if (n > r.dropLeft) n = r.dropLeft;
+      r.head += static_cast<int>(n);
+      r.dropLeft -= n;
+      dropped_now += static_cast<size_t>(n);
+      if (r.dropLeft == 0) return Step::kComplete;
+    } else if (r.tail - r.head >= static_cast<int>(sizeof(Command))) {
+      Command c;
+      std::memcpy(&c, r.bytes + r.head, sizeof c);
+      Step step = TakeCommand(slot, c, ind);
       if (step != Step::kWaiting) return step;
-      // Data that is only dropped can be far longer than any indication: the
-      // main loop gets its turn between pieces of it.
-      if (dropped_now < kDropPerCall) continue;
-      return WaitOrLose(slot);
+      if (r.dropLeft > 0) continue;  // what is there of its data goes at once
+    }
+    // Nothing whole is there: what the socket holds is received behind the
+    // start of the indication, which moves to the front first.
+    if (r.head == r.tail) {
+      r.head = r.tail = 0;
+    } else if (r.head > 0) {
+      std::memmove(r.bytes, r.bytes + r.head, static_cast<size_t>(r.tail - r.head));
+      r.tail -= r.head;
+      r.head = 0;
+    }
+    // Data that is only dropped can be far longer than any indication: the
+    // main loop gets its turn between pieces of it.
+    if (dropped_now >= kDropPerCall) return WaitOrLose(slot);
+    // Never empty here: a full buffer holds a whole indication at head.
+    const size_t room = sizeof r.bytes - static_cast<size_t>(r.tail);
+    ssize_t got = TakeWaiting(g.sock, r.bytes + r.tail, room);
+    if (got > 0) {
+      r.tail += static_cast<int>(got);
+      r.fresh = true;
+      continue;
     }
     if (got == 0) {
       errno = ECONNRESET;  // the daemon has closed its end
@@ -374,68 +419,74 @@ KRT::Step KRT::ReadIndication(int slot, Indication& ind) {
 }
 
 KRT::Step KRT::WaitOrLose(int slot) {
-  long long started = group[slot].partial.startedMs;
-  if (started < 0 || NowMs() - started < kPartialIndicationMs) return Step::kWaiting;
+  ReceivedBytes& r = group[slot].in;
+  if (!Pending(slot)) return Step::kWaiting;
+  // The clock is read once the socket has been found empty after bytes
+  // came, not for each receive: the time of the last byte, as far as the
+  // client can tell.
+  if (r.fresh) {
+    r.lastByteMs = NowMs();
+    r.fresh = false;
+    return Step::kWaiting;
+  }
+  if (NowMs() - r.lastByteMs < kPartialIndicationMs) return Step::kWaiting;
   std::fprintf(stderr,
                "KRT::ServiceInd() : the daemon stopped inside an indication: its stream is lost\n");
   return LoseStream(slot);
 }
 
-KRT::Step KRT::TakeCommand(int slot, Indication& ind) {
-  PartialIndication& p = group[slot].partial;
-  const Command& c = p.command;
+KRT::Step KRT::TakeCommand(int slot, const Command& c, Indication& ind) {
+  ReceivedBytes& r = group[slot].in;
+  const int whole = static_cast<int>(sizeof c) + (c.size > 0 ? c.size : 0);
   switch (c.opcode) {
     case KRT_DATA:
     case KRT_IND_11:
     case KRT_IND_12:
-      if (c.size < 0) return ImpossibleCommand(slot);
+      if (c.size < 0) return ImpossibleCommand(slot, c);
       if (c.size > kKrtMaxData) {
         std::fprintf(stderr, "KRT::ServiceInd() : data size %d does not fit the receive buffer\n",
                      c.size);
-        p.dropping = true;
+        r.head += static_cast<int>(sizeof c);
+        r.dropLeft = c.size;
+        return Step::kWaiting;
       }
-      break;
+      if (r.tail - r.head < whole) return Step::kWaiting;
+      {
+        const char* data = r.bytes + r.head + sizeof c;
+        if (!lent) std::memcpy(recv_buf, data, static_cast<size_t>(c.size));
+        ind.ServiceType = c.opcode == KRT_DATA ? IND_DATA : c.opcode == KRT_IND_11 ? 8 : 9;
+        ind.Id = c.id;
+        ind.senderIPAddr = c.senderIPAddr;
+        ind.Addr = lent ? data : recv_buf;
+        ind.Len = c.size;
+      }
+      r.head += whole;
+      return Step::kComplete;
     case KRT_IND_9:
     case KRT_CLOSE_CONF:
       ind.ServiceType = c.opcode == KRT_IND_9 ? 7 : 10;
       ind.Id = c.id;
-      ResetPartial(slot);
+      r.head += static_cast<int>(sizeof c);
       return Step::kComplete;
     case KRT_IND_16:
       ind.ServiceType = 12;
-      ResetPartial(slot);
+      r.head += static_cast<int>(sizeof c);
       return Step::kComplete;
     default:
       // No indication is larger than the receive buffer: an unknown command
       // announcing more is noise, and nothing after it can be trusted.
-      if (c.size < 0 || c.size > kKrtMaxData) return ImpossibleCommand(slot);
+      if (c.size < 0 || c.size > kKrtMaxData) return ImpossibleCommand(slot, c);
       std::printf("(%d,%u,%d)\n", c.opcode, c.id, c.size);
       std::fflush(stdout);
       std::fprintf(stderr, "KRT::ServiceInd() : unknown opcode\n");
       // Its data is dropped, so that the next command is read from its start.
-      p.dropping = true;
-      break;
+      r.head += static_cast<int>(sizeof c);
+      r.dropLeft = c.size;
+      return c.size == 0 ? Step::kComplete : Step::kWaiting;
   }
-  return c.size == 0 ? CompleteData(slot, ind) : Step::kWaiting;
 }
 
-KRT::Step KRT::CompleteData(int slot, Indication& ind) {
-  PartialIndication& p = group[slot].partial;
-  if (!p.dropping) {
-    const Command& c = p.command;
-    if (!lent) std::memcpy(recv_buf, p.data, static_cast<size_t>(c.size));
-    ind.ServiceType = c.opcode == KRT_DATA ? IND_DATA : c.opcode == KRT_IND_11 ? 8 : 9;
-    ind.Id = c.id;
-    ind.senderIPAddr = c.senderIPAddr;
-    ind.Addr = lent ? p.data : recv_buf;
-    ind.Len = c.size;
-  }
-  ResetPartial(slot);
-  return Step::kComplete;
-}
-
-KRT::Step KRT::ImpossibleCommand(int slot) {
-  const Command& c = group[slot].partial.command;
+KRT::Step KRT::ImpossibleCommand(int slot, const Command& c) {
   std::fprintf(stderr, "KRT::ServiceInd() : (%d,%u,%d) cannot be a command: the stream is lost\n",
                c.opcode, c.id, c.size);
   return LoseStream(slot);
@@ -443,19 +494,18 @@ KRT::Step KRT::ImpossibleCommand(int slot) {
 
 KRT::Step KRT::LoseStream(int slot) {
   group[slot].lost = true;
-  ResetPartial(slot);
+  ResetReceived(slot);
   // The daemon learns at once that nothing more is read.
   shutdown(group[slot].sock, SHUT_RDWR);
   return Step::kLost;
 }
 
-void KRT::ResetPartial(int slot) {
-  PartialIndication& p = group[slot].partial;
-  std::memset(&p.command, 0, sizeof p.command);
-  p.commandBytes = 0;
-  p.dataBytes = 0;
-  p.dropping = false;
-  p.startedMs = -1;
+void KRT::ResetReceived(int slot) {
+  ReceivedBytes& r = group[slot].in;
+  r.head = r.tail = 0;
+  r.dropLeft = 0;
+  r.fresh = false;
+  r.lastByteMs = -1;
 }
 
 bool KRT::StreamLost(int sock) {
@@ -465,8 +515,14 @@ bool KRT::StreamLost(int sock) {
 
 int KRT::PartialWaitLeftMs(int sock) {
   int slot = position(sock);
-  if (slot < 0 || group[slot].lost || group[slot].partial.startedMs < 0) return -1;
-  long long left = group[slot].partial.startedMs + kPartialIndicationMs - NowMs();
+  // Whole indications before it are taken first, and it is judged then.
+  if (slot < 0 || group[slot].lost || !Pending(slot) || CanTake(slot)) return -1;
+  ReceivedBytes& r = group[slot].in;
+  if (r.fresh) {
+    r.lastByteMs = NowMs();
+    r.fresh = false;
+  }
+  long long left = r.lastByteMs + kPartialIndicationMs - NowMs();
   return left > 0 ? static_cast<int>(left) : 0;
 }
 

@@ -94,7 +94,9 @@ void GroupSession::OpenMulticastSocket() {
 
 int GroupSession::ReadIndication() {
   Indication ind = TheKRT.ServiceInd(daemonSocket);
-  tookIndication = ind.ServiceType != IND_NOTHING;
+  // An indication that the client drops gives nothing, but those behind it
+  // may be whole already.
+  tookIndication = ind.ServiceType != IND_NOTHING || TheKRT.WholeWaiting(daemonSocket);
   if (ind.ServiceType != IND_DATA) return 0;
   lastData = ind.Addr;
   lastLength = ind.Len;
@@ -138,6 +140,8 @@ void GroupSession::DropDaemon() {
   daemonInput = 0;
   if (partialTimer) XtRemoveTimeOut(partialTimer);
   partialTimer = 0;
+  if (drainTimer) XtRemoveTimeOut(drainTimer);
+  drainTimer = 0;
   TheKRT.Abandon(daemonSocket);
   daemonSocket = -1;
 }
@@ -150,6 +154,25 @@ void PartialTimerCB(XtPointer, XtIntervalId*) {
 }
 
 }  // namespace
+
+namespace {
+
+void DrainTimerCB(XtPointer, XtIntervalId*) {
+  TheGroupSession->drainTimer = 0;
+  DrainDaemon();
+}
+
+}  // namespace
+
+void GroupSession::WatchReceivedIndications() {
+  const bool waiting = daemonSocket >= 0 && TheKRT.WholeWaiting(daemonSocket);
+  if (waiting && !drainTimer && appContext)
+    drainTimer = XtAppAddTimeOut(appContext, 0, DrainTimerCB, nullptr);
+  else if (!waiting && drainTimer) {
+    XtRemoveTimeOut(drainTimer);
+    drainTimer = 0;
+  }
+}
 
 void GroupSession::WatchPartialIndication() {
   if (!appContext || partialTimer || daemonSocket < 0) return;
@@ -169,7 +192,11 @@ bool HandleDaemonData() {
     return true;
   }
   // Otherwise dispatched where the transport put it, which no read touches
-  // until the dispatch is over.
+  // until the dispatch is over. A main loop nested in the dispatch is not
+  // woken by the socket for indications received already: a timer takes
+  // them there.
+  GroupSession* session = TheGroupSession;
+  if (!session->drainTimer) session->WatchReceivedIndications();
   TheKRT.lent = true;
   DispatchMessage(reinterpret_cast<const unsigned char*>(TheGroupSession->lastData),
                   static_cast<size_t>(TheGroupSession->lastLength));
@@ -180,9 +207,12 @@ bool HandleDaemonData() {
 namespace {
 
 // What one wake-up handles at most, so that the window stays responsive
-// under a flood: a number of units and a span of time.
+// under a flood: a number of units and a span of time, the time looked at
+// after every few units (a unit takes microseconds; reading the clock for
+// each would cost a share of them).
 constexpr int kUnitsPerWakeUp = 256;
 constexpr double kWakeUpSeconds = 0.02;
+constexpr int kUnitsPerClockLook = 16;
 constexpr int kDatagramsPerWakeUp = 256;
 
 // X events served at most between two batches.
@@ -249,8 +279,8 @@ void DrainDaemon() {
   bool more = true;  // the batch stops at its bound, not because all is read
   for (int handled = 0; handled < kUnitsPerWakeUp; ++handled) {
     // A read that finds nothing whole is the end of what is there: no
-    // look at the socket between units, which would be a system call more
-    // for each.
+    // look at the socket between units. The client receives in bulk, so
+    // that most units take no system call at all.
     const bool took = HandleDaemonData();
     // The client has reported the lost stream; keep showing the document.
     if (TheGroupSession->DaemonGone()) {
@@ -262,10 +292,15 @@ void DrainDaemon() {
       more = false;
       break;
     }
-    if (MonotonicSeconds() - start > kWakeUpSeconds) break;
+    if (handled % kUnitsPerClockLook == kUnitsPerClockLook - 1 &&
+        MonotonicSeconds() - start > kWakeUpSeconds)
+      break;
   }
   EndDrawingBatch();
   AdviseGrownHeap();
+  // What the batch left whole in the client's buffer, the socket does not
+  // announce.
+  TheGroupSession->WatchReceivedIndications();
   TheGroupSession->WatchPartialIndication();
   lastDrain = MonotonicSeconds();
   if (TheGroupSession->appContext && !TheGroupSession->indexTimer)

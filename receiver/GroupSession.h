@@ -18,7 +18,8 @@ class GroupSession {
   void Open();
   void OpenMulticastSocket();
   // 1 when a data unit arrived (lastData, lastLength set), else 0;
-  // tookIndication tells whether any whole indication was taken.
+  // tookIndication tells whether a whole indication was taken, or more
+  // are whole behind the one dropped.
   int ReadIndication();
   // 1 when a datagram of at least one byte arrived, else 0.
   int ReceiveDatagram();
@@ -36,6 +37,9 @@ class GroupSession {
   // While an indication is incomplete, a timer looks again when it is due,
   // so that a daemon that stops in the middle is noticed without input.
   void WatchPartialIndication();
+  // While the client holds whole indications that it has received, a timer
+  // drains them (the socket's readiness does not tell of them).
+  void WatchReceivedIndications();
 
   const char* lastData = nullptr;
   bool tookIndication = false;
@@ -57,6 +61,7 @@ class GroupSession {
   XtAppContext appContext = nullptr;
   XtInputId daemonInput = 0;
   XtIntervalId partialTimer = 0;
+  XtIntervalId drainTimer = 0;  // drains indications already received
   XtIntervalId indexTimer = 0;  // indexes the page shown once units stop coming
 };
 

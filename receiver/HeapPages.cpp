@@ -11,6 +11,8 @@ namespace {
 
 // The lowest end the heap has had since start-up; 0 while not growing.
 uintptr_t growthStart = 0;
+// The end of the heap when it was last marked.
+uintptr_t advisedEnd = 0;
 uintptr_t pageSize = 4096;
 
 }  // namespace
@@ -27,13 +29,17 @@ void GrowHeapInLargeSteps() {
 
 void AdviseGrownHeap() {
   if (!growthStart) return;
+  // sbrk(0) is the C library's own note of the end: no system call.
   const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
+  // Most batches leave the heap where it was: nothing new to mark.
+  if (end == advisedEnd) return;
+  advisedEnd = end;
   // A heap given back below where it began to grow grows again from there.
   if (end < growthStart) growthStart = end & ~(pageSize - 1);
-  // All of it each time: a heap given back and grown again to the same end
-  // is a new mapping, and for what is marked already the kernel only looks
-  // at its flags. Pages already touched stay small; the untouched rest of
-  // the step faults in huge pages.
+  // All of it each time it moved: a heap given back and grown again is a
+  // new mapping, and for what is marked already the kernel only looks at
+  // its flags. Pages already touched stay small; the untouched rest of the
+  // step faults in huge pages.
   if (end > growthStart)
     madvise(reinterpret_cast<void*>(growthStart), end - growthStart, MADV_HUGEPAGE);
 }

@@ -10,7 +10,8 @@
 // At start-up: the heap grows in steps of kHeapStep from now on.
 void GrowHeapInLargeSteps();
 // After a batch of units: marks what the heap has grown into since
-// start-up (one system call, whose cost does not grow with the heap).
+// start-up when its end has moved since the last mark (then one system
+// call, whose cost does not grow with the heap; else none).
 void AdviseGrownHeap();
 
 // In quiet time: the memory that the next units will take from the heap,

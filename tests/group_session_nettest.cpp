@@ -71,10 +71,13 @@ class GroupSessionTest : public ::testing::Test {
 
   // The next data unit that the session reads, or "" when none comes or
   // another indication does. An indication can come in pieces: while what
-  // was read is not whole, the rest is waited for.
+  // was read is not whole, the rest is waited for. The client receives many
+  // at a time: the socket is waited for only when none is whole in its
+  // buffer.
   std::string NextUnit() {
     do {
-      if (!Readable(session_->daemonSocket)) return "";
+      if (!TheKRT.WholeWaiting(session_->daemonSocket) && !Readable(session_->daemonSocket))
+        return "";
       if (session_->ReadIndication())
         return std::string(session_->lastData, static_cast<size_t>(session_->lastLength));
     } while (!session_->tookIndication);

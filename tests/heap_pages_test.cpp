@@ -5,6 +5,7 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,6 +16,13 @@
 #include <vector>
 
 #include "receiver/HeapPages.h"
+
+// Every madvise of the program comes here first, to be counted.
+int madviseCalls = 0;
+extern "C" int madvise(void* address, size_t length, int advice) {
+  ++madviseCalls;
+  return static_cast<int>(syscall(SYS_madvise, address, length, advice));
+}
 
 namespace {
 
@@ -118,6 +126,34 @@ TEST(HeapPages, QuietTimeFaultsInWhatTheNextObjectsTake) {
   void* next = malloc(1 << 20);
   EXPECT_TRUE(Resident(next, kTouchedAhead / 2));
   free(next);
+}
+
+// A batch that leaves the heap where it was costs no system call; one that
+// grew it costs one.
+TEST(HeapPages, OnlyAHeapThatMovedIsMarkedAgain) {
+  if (mallopt(M_TOP_PAD, 0) != 1) GTEST_SKIP() << "malloc is not the C library's";
+  GrowHeapInLargeSteps();
+  std::vector<void*> blocks;
+  blocks.reserve(2 * kHeapStep / 16);
+  auto grow = [&] {
+    const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
+    while (reinterpret_cast<uintptr_t>(sbrk(0)) == end) blocks.push_back(malloc(64));
+  };
+  grow();
+  AdviseGrownHeap();
+  const int calls = madviseCalls;
+  for (int batch = 0; batch < 100; ++batch) {
+    blocks.push_back(malloc(64));  // from the room the last growth left
+    AdviseGrownHeap();
+  }
+  EXPECT_EQ(madviseCalls, calls) << "the heap did not move";
+  grow();
+  AdviseGrownHeap();
+  EXPECT_EQ(madviseCalls, calls + 1);
+  void* grown = malloc(64);
+  EXPECT_TRUE(Marked(grown)) << MappingFlags(grown);
+  free(grown);
+  for (void* block : blocks) free(block);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -526,6 +527,136 @@ TEST(KrtServiceInd, APartialIndicationWaitsWithoutBlockingAndCompletesLater) {
   EXPECT_EQ(std::string(ind.Addr, ind.Len), "next");
 }
 
+// What a run of ServiceInd calls hands out, until nothing whole is left:
+// each indication as its type, id and data.
+std::string TakeAll(Session& s) {
+  std::string seen;
+  for (int calls = 0; calls < 1000; ++calls) {
+    Indication ind = s.krt.ServiceInd(s.sock);
+    if (ind.ServiceType == IND_NOTHING) {
+      if (s.krt.StreamLost(s.sock)) return seen + "lost;";
+      if (!s.krt.WholeWaiting(s.sock)) return seen;
+      continue;  // one that was dropped
+    }
+    seen += std::to_string(ind.ServiceType) + "/" + std::to_string(ind.Id) + ":" +
+            std::string(ind.Addr ? ind.Addr : "", static_cast<size_t>(ind.Len)) + ";";
+  }
+  return seen + "endless;";
+}
+
+// "" when the two are the same, else where they part, with a little of each.
+std::string Difference(const std::string& seen, const std::string& expected) {
+  if (seen == expected) return "";
+  size_t at = 0;
+  while (at < seen.size() && at < expected.size() && seen[at] == expected[at]) ++at;
+  size_t from = at > 20 ? at - 20 : 0;
+  return "at " + std::to_string(at) + ": seen \"" + seen.substr(from, 60) + "\", expected \"" +
+         expected.substr(from, 60) + "\"";
+}
+
+// Indications of every kind and size, as one stream, with what the client
+// hands out of it.
+struct MixedStream {
+  std::string bytes, expected;
+  MixedStream() {
+    auto add = [&](int opcode, uint32_t id, const std::string& data, const char* type) {
+      bytes += CommandBytes(opcode, id, static_cast<int>(data.size())) + data;
+      if (type) expected += std::string(type) + "/" + std::to_string(id) + ":" + data + ";";
+    };
+    add(KRT_DATA, 1, std::string(40, 'a'), "3");
+    add(KRT_IND_9, 2, "", "7");
+    add(KRT_DATA, 3, "xyz", "3");
+    add(42, 4, "dropped", nullptr);
+    add(KRT_IND_11, 5, "ok", "8");
+    add(KRT_DATA, 6, std::string(kKrtMaxData + 1, 'q'), nullptr);
+    add(KRT_IND_16, 0, "", "12");
+    add(KRT_DATA, 7, std::string(kKrtMaxData, 'm'), "3");
+    add(KRT_DATA, 8, "", "3");
+  }
+};
+
+// The stream cut into two pieces at every byte, each piece sent when the
+// client has taken all it could of the one before: whatever the cut, the
+// same indications in the same order, nothing lost and nothing doubled.
+TEST(KrtServiceInd, AStreamCutAnywhereGivesTheSameIndications) {
+  Session s(6175);
+  ASSERT_TRUE(s.Connect());
+  const MixedStream stream;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  std::string wrong;
+  for (size_t cut = 1; cut < stream.bytes.size() && wrong.empty(); ++cut) {
+    Put(s.peer, stream.bytes.substr(0, cut));
+    std::string seen = TakeAll(s);
+    Put(s.peer, stream.bytes.substr(cut));
+    seen += TakeAll(s);
+    if (seen != stream.expected)
+      wrong = "cut at " + std::to_string(cut) + ", " + Difference(seen, stream.expected);
+  }
+  // A byte at a time: every cut at once.
+  std::string seen;
+  for (char byte : stream.bytes) {
+    Put(s.peer, std::string(1, byte));
+    seen += TakeAll(s);
+  }
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(wrong, "");
+  EXPECT_EQ(Difference(seen, stream.expected), "") << "a byte at a time";
+  EXPECT_FALSE(s.krt.StreamLost(s.sock));
+}
+
+// Many indications sent at once are received at once, the socket emptied
+// by the first call, and handed out one by one in order.
+TEST(KrtServiceInd, ManyIndicationsComeWithOneReceive) {
+  Session s(6176);
+  ASSERT_TRUE(s.Connect());
+  std::string bytes, expected;
+  for (uint32_t id = 1; id <= 900; ++id) {
+    std::string data(static_cast<size_t>(id % 50), static_cast<char>('a' + id % 26));
+    bytes += CommandBytes(KRT_DATA, id, static_cast<int>(data.size())) + data;
+    expected += "3/" + std::to_string(id) + ":" + data + ";";
+  }
+  ASSERT_LT(bytes.size(), static_cast<size_t>(kKrtReadBuffer));
+  Put(s.peer, bytes);
+  Indication first = s.krt.ServiceInd(s.sock);
+  ASSERT_EQ(first.ServiceType, IND_DATA);
+  char byte;
+  EXPECT_EQ(recv(s.sock, &byte, 1, MSG_PEEK | MSG_DONTWAIT), -1) << "the socket still holds bytes";
+  EXPECT_TRUE(s.krt.WholeWaiting(s.sock));
+  std::string seen = "3/1:" + std::string(first.Addr, first.Len) + ";";
+  seen += TakeAll(s);
+  EXPECT_EQ(Difference(seen, expected), "");
+  EXPECT_FALSE(s.krt.WholeWaiting(s.sock));
+}
+
+// A long stream of every size, written as fast as the socket takes it, so
+// that receives end anywhere and what the buffer keeps of an indication
+// moves to its front again and again.
+TEST(KrtServiceInd, ALongStreamOfEverySizeComesWholeAndInOrder) {
+  Session s(6177);
+  ASSERT_TRUE(s.Connect());
+  std::mt19937 random(29);
+  std::string bytes, expected;
+  for (uint32_t id = 1; id <= 3000; ++id) {
+    size_t size = id % 100 == 0 ? kKrtMaxData - random() % 100 : random() % 300;
+    std::string data(size, static_cast<char>('a' + random() % 26));
+    bytes += CommandBytes(KRT_DATA, id, static_cast<int>(size)) + data;
+    expected += "3/" + std::to_string(id) + ":" + data + ";";
+  }
+  ASSERT_EQ(fcntl(s.peer, F_SETFL, O_NONBLOCK), 0);
+  std::string seen;
+  size_t at = 0;
+  while (at < bytes.size() && seen.size() <= expected.size()) {
+    ssize_t put = send(s.peer, bytes.data() + at, std::min<size_t>(bytes.size() - at, 7777),
+                       MSG_NOSIGNAL);
+    if (put > 0) at += static_cast<size_t>(put);
+    seen += TakeAll(s);
+  }
+  seen += TakeAll(s);
+  EXPECT_EQ(Difference(seen, expected), "");
+}
+
 // 24 bytes of noise, as a daemon gone wrong might send them.
 std::string Noise() {
   std::mt19937 random(14);
@@ -607,7 +738,25 @@ TEST(KrtServiceInd, AnIndicationThatStopsIsLostWhenOverdue) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_GT(s.krt.PartialWaitLeftMs(s.sock), kPartialIndicationMs - 1000);
   }
-  usleep(kPartialIndicationMs * 1000);
+  // Meanwhile another daemon sends its indication a byte every 250 ms: slow,
+  // not stopped, so the bound counts from its last byte and it is never lost.
+  Session slow(6199);
+  ASSERT_TRUE(slow.Connect());
+  const std::string trickled = CommandBytes(KRT_DATA, 4, 40) + std::string(40, 't');
+  size_t sent = 0;
+  for (int waited = 0; waited <= kPartialIndicationMs; waited += 250, ++sent) {
+    Put(slow.peer, trickled.substr(sent, 1));
+    EXPECT_EQ(slow.krt.ServiceInd(slow.sock).ServiceType, IND_NOTHING);
+    ASSERT_FALSE(slow.krt.StreamLost(slow.sock)) << "lost " << waited << " ms after its first byte";
+    EXPECT_GT(slow.krt.PartialWaitLeftMs(slow.sock), kPartialIndicationMs - 200);
+    usleep(250000);
+  }
+  EXPECT_EQ(slow.krt.ServiceInd(slow.sock).ServiceType, IND_NOTHING);
+  EXPECT_FALSE(slow.krt.StreamLost(slow.sock)) << "lost while a byte came 250 ms ago";
+  Put(slow.peer, trickled.substr(sent));
+  Indication whole = slow.krt.ServiceInd(slow.sock);
+  EXPECT_EQ(whole.ServiceType, IND_DATA);
+  EXPECT_EQ(std::string(whole.Addr, whole.Len), std::string(40, 't'));
   for (auto& s : sessions) {
     EXPECT_EQ(s->krt.PartialWaitLeftMs(s->sock), 0);
     testing::internal::CaptureStderr();
