@@ -13,10 +13,10 @@
 
 #include "base/Palette.h"
 #include "objects/DrawContext.h"
-#include "objects/ImageCache.h"
 #include "receiver/Globals.h"
 #include "receiver/GroupSession.h"
 #include "receiver/PaletteAllocation.h"
+#include "receiver/SessionEnd.h"
 #include "receiver/XtValue.h"
 #include "text/FontMap.h"
 
@@ -109,12 +109,7 @@ void AppShell::MainLoop() {
   XtAppMainLoop(appContext);
 }
 
-void QuitCB(Widget, XtPointer, XtPointer) {
-  if (TheGroupSession) TheGroupSession->Close();
-  // Nothing of ImageMagick's may stay behind in the temporary directory.
-  EndImageReading();
-  std::exit(0);
-}
+void QuitCB(Widget, XtPointer, XtPointer) { EndSession(0); }
 
 GC CreatePixmapGC(Display* display, Drawable drawable) {
   XGCValues values;

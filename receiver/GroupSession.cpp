@@ -14,12 +14,14 @@
 #include "base/MonotonicClock.h"
 #include "krt/KRT.h"
 #include "receiver/DaemonControl.h"
+#include "receiver/DaemonPort.h"
 #include "receiver/Dispatch.h"
 #include "receiver/Globals.h"
 #include "receiver/HeapPages.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
+#include "receiver/SessionEnd.h"
 
 namespace {
 
@@ -53,11 +55,20 @@ GroupSession::GroupSession(const char* address_, int port_, unsigned char ttl_, 
 
 void GroupSession::Open() {
   if (hasAddress) DaemonPid = StartKRT(&daemonPort);
+  EndIfSignalled();
   daemonSocket = TheKRT.Open(daemonPort);
-  if (daemonSocket == -1) std::exit(1);
+  if (daemonSocket == -1) EndSession(1);
+  // Only the daemon started here: another one at its socket may stop with
+  // its own receiver at any time.
+  if (DaemonPid != kNoDaemon && !PeerIsProcess(daemonSocket, DaemonPid)) {
+    std::fprintf(stderr, "krt on port %d is not the daemon this program started\n", daemonPort);
+    TheKRT.Abandon(daemonSocket);
+    daemonSocket = -1;
+    EndSession(1);
+  }
   if (!TheKRT.JoinGroup(daemonSocket, address.c_str(), port, ttl, 128000, 'A', true, true,
                         false))
-    std::exit(1);
+    EndSession(1);
   OpenMulticastSocket();
 }
 

@@ -17,6 +17,7 @@
 #include "receiver/HeapPages.h"
 #include "receiver/PageDisplay.h"
 #include "receiver/ProgressBar.h"
+#include "receiver/SessionEnd.h"
 #include "receiver/ZoomControl.h"
 
 namespace {
@@ -33,6 +34,8 @@ int TavoMain(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   CommandLine args;
   if (const int status = ReadCommandLine(argc, argv, args)) std::exit(status);
+  // From here on every ending stops the daemon that is about to start.
+  CatchEndingSignals();
 
   TheDocument = new TavoPageList();
 
@@ -53,6 +56,7 @@ int TavoMain(int argc, char** argv) {
   CreateBackingPixmap(DrawingAreaWidget);
 
   SetTitle(app.shell, args.address, args.port);
+  WatchEndings(app.appContext, app.shell);
 
   TheGroupSession = new GroupSession(args.address, args.port,
                                      static_cast<unsigned char>(args.ttl), args.krtport);

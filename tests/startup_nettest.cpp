@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -68,16 +69,34 @@ TEST(CommandLine, ValuesOutOfRangeAreRefusedWithALineNamingThem) {
       {{"224.1.1.1", "7000", "1", "-5"}, "daemon port \"-5\""},
       {{"224.1.1.1", "7000", "1", "0"}, "daemon port \"0\""},
       {{"224.100.100.1000", "7000", "1"}, "group address \"224.100.100.1000\""},
+      // Only plain digits are numbers: no sign, no space on either side.
+      {{"224.1.1.1", " 6543", "1"}, "port \" 6543\""},
+      {{"224.1.1.1", "+6543", "1"}, "port \"+6543\""},
+      {{"224.1.1.1", "6543 ", "1"}, "port \"6543 \""},
+      {{"224.1.1.1", "0x20", "1"}, "port \"0x20\""},
+      {{"224.1.1.1", "7000", "+1"}, "TTL \"+1\""},
+      {{"224.1.1.1", "7000", "1", " 5000"}, "daemon port \" 5000\""},
+      // Not an IPv4 multicast group: nothing that could be joined.
+      {{"not.an.address", "7000", "1"}, "group address \"not.an.address\""},
+      {{"10.0.0.1", "7000", "1"}, "group address \"10.0.0.1\""},
+      {{"240.0.0.1", "7000", "1"}, "group address \"240.0.0.1\""},
+      {{"223.255.255.255", "7000", "1"}, "group address \"223.255.255.255\""},
+      {{"224.2.2.256", "7000", "1"}, "group address \"224.2.2.256\""},
+      {{"224.2.2", "7000", "1"}, "group address \"224.2.2\""},
+      {{" 224.2.2.2", "7000", "1"}, "group address \" 224.2.2.2\""},
+      {{"", "7000", "1"}, "group address \"\""},
   };
   for (const auto& c : cases) {
     std::string dir = MakeTavoDir("badvalue");
     ChildProcess tavo;
-    ASSERT_TRUE(StartTavo(tavo, dir, c.args));
+    ASSERT_TRUE(StartTavo(tavo, dir, c.args, {"KRT_LOG=" + dir + "/krt.log"}));
     EXPECT_EQ(tavo.Wait(10000), 2) << c.value;
     const std::string err = tavo.Stderr();
     EXPECT_EQ(err.rfind(TavoBinary() + ": " + c.value + " ", 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(tavo.Stdout(), "") << c.value;
+    // Refused before anything starts: no daemon ran.
+    EXPECT_NE(access((dir + "/krt.log").c_str(), F_OK), 0) << c.value;
   }
 }
 
