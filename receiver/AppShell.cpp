@@ -1,5 +1,6 @@
 #include "receiver/AppShell.h"
 
+#include <X11/Shell.h>
 #include <Xm/DrawingA.h>
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
@@ -17,6 +18,7 @@
 #include "receiver/GroupSession.h"
 #include "receiver/PaletteAllocation.h"
 #include "receiver/SessionEnd.h"
+#include "receiver/ToolkitOptions.h"
 #include "receiver/XtValue.h"
 #include "text/FontMap.h"
 
@@ -30,7 +32,8 @@ void SetWidgetColours(Widget widget) {
 }  // namespace
 
 AppShell::AppShell(int argc, char** argv, int width, int height, int mapped) {
-  shell = XtAppInitialize(&appContext, "tavo", nullptr, 0, &argc, argv, nullptr, nullptr, 0);
+  shell = XtOpenApplication(&appContext, "tavo", kToolkitOptions, kToolkitOptionCount, &argc,
+                            argv, nullptr, applicationShellWidgetClass, nullptr, 0);
   if (!shell) {
     std::fprintf(stderr, "Error: can't init Application\n");
     std::exit(1);

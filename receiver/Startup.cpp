@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "base/Palette.h"
 #include "document/TavoPageList.h"
@@ -18,6 +19,7 @@
 #include "receiver/PageDisplay.h"
 #include "receiver/ProgressBar.h"
 #include "receiver/SessionEnd.h"
+#include "receiver/ToolkitOptions.h"
 #include "receiver/ZoomControl.h"
 
 namespace {
@@ -32,8 +34,13 @@ int TavoMain(int argc, char** argv) {
   // Standard output or error may be a pipe whose reader has gone: what
   // cannot be written is lost, and the window goes on.
   signal(SIGPIPE, SIG_IGN);
+  // The toolkit's own options may stand anywhere; what is left is counted,
+  // before the display is opened.
+  std::vector<char*> own(argv, argv + argc + 1);
+  int own_count = argc;
+  RemoveToolkitOptions(&own_count, own.data());
   CommandLine args;
-  if (const int status = ReadCommandLine(argc, argv, args)) std::exit(status);
+  if (const int status = ReadCommandLine(own_count, own.data(), args)) std::exit(status);
   // From here on every ending stops the daemon that is about to start.
   CatchEndingSignals();
 

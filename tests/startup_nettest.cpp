@@ -31,8 +31,11 @@ TEST(CommandLine, WrongArgumentCountsPrintUsageOnStandardErrorAndEndWithTwo) {
       {"224.1.1.1", "7000"},
       {"224.1.1.1", "7000", "1", "5000", "extra"},
       {"a", "b", "c", "d", "e", "f"},
-      // Toolkit options count: the count is tested before the toolkit starts.
-      {"-display", ":0"},
+      // The toolkit's options, wherever they stand, are taken out first;
+      // what is left is counted, before any display is opened.
+      {"-display", ":0", "224.1.1.1"},
+      {"224.1.1.1", "-geometry", "+10+10", "7000"},
+      {"-name", "board", "-xrm", "*iconName: x", "224.1.1.1", "7000", "1", "5000", "extra"},
   };
   for (const auto& args : cases) {
     std::string dir = MakeTavoDir("usage");
@@ -165,6 +168,45 @@ TEST_F(MainWindow, ArgumentsSetTheTitleAndQuitEndsWithZero) {
     ASSERT_TRUE(ClickAt(quit, 30, 17));
     EXPECT_EQ(tavo.Wait(10000), 0) << tavo.Stderr();
   }
+}
+
+// The toolkit takes its standard options wherever they stand: -geometry
+// places the shell, -name names it, -xrm sets a resource, -display chooses
+// the server with DISPLAY unset; the program's own arguments around them
+// are read as without them.
+TEST_F(MainWindow, TheToolkitsOptionsWorkAmongTheArguments) {
+  std::string dir = MakeTavoDir("toolkit");
+  ChildProcess tavo;
+  ASSERT_TRUE(StartTavo(tavo, dir,
+                        {"-display", TestDisplayName(), "224.9.8.7", "-name", "board", "7000",
+                         "-xrm", "*iconName: whiteboard", "3", "-geometry", "+150+120"},
+                        {"DISPLAY"}));
+  Window shell = FindWindowByTitle(display, "Vidozer 1.4");
+  ASSERT_NE(shell, 0u) << tavo.Stderr();
+  EXPECT_EQ(WindowTitle(display, shell), "Vidozer 1.4       224.9.8.7/7000\n");
+
+  XClassHint hint;
+  ASSERT_TRUE(XGetClassHint(display, shell, &hint));
+  EXPECT_STREQ(hint.res_name, "board");
+  EXPECT_STREQ(hint.res_class, "tavo");
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+
+  char* icon_name = nullptr;
+  ASSERT_TRUE(XGetIconName(display, shell, &icon_name));
+  EXPECT_STREQ(icon_name, "whiteboard");
+  XFree(icon_name);
+
+  int x = -1, y = -1;
+  Window child;
+  XTranslateCoordinates(display, shell, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  EXPECT_EQ(x, 150);
+  EXPECT_EQ(y, 120);
+
+  Window quit = FindChildOfSize(display, shell, 60, 35);
+  ASSERT_NE(quit, 0u);
+  ASSERT_TRUE(ClickAt(quit, 30, 17));
+  EXPECT_EQ(tavo.Wait(10000), 0) << tavo.Stderr();
 }
 
 }  // namespace
