@@ -195,31 +195,14 @@ constexpr int kUnitsPerWakeUp = 256;
 constexpr double kWakeUpSeconds = 0.02;
 constexpr int kDatagramsPerWakeUp = 256;
 
-// X events served at most between two batches.
-constexpr int kWindowEventsPerBatch = 64;
-// How long a flood's drawing may run ahead of the X server at most.
-constexpr double kCatchUpSeconds = 0.02;
-
 // The main loop serves one X event between two batches of input, and a
 // click takes several: under a flood it would wait for as many batches.
 // After a batch that stopped at its bound, the window's events that have
 // come meanwhile are served before the next one.
-void ServeWindowEvents() {
-  XtAppContext app = TheGroupSession->appContext;
-  if (!app) return;
-  // A server kept busy by what a flood draws may hold the window's input
-  // back for seconds: it is dealt out once the server has caught up. So
-  // the drawing waits for it now and then, never running more than that
-  // far ahead; a wait for every batch would cost the drain its overlap
-  // with the server.
-  static double lastCaughtUp = 0;
-  const double now = MonotonicSeconds();
-  if (DrawingAreaWidget && now - lastCaughtUp > kCatchUpSeconds) {
-    XSync(XtDisplay(DrawingAreaWidget), False);
-    lastCaughtUp = now;
-  }
-  for (int i = 0; i < kWindowEventsPerBatch && (XtAppPending(app) & XtIMXEvent); ++i)
-    XtAppProcessEvent(app, XtIMXEvent);
+void ServeWindowEventsNow() {
+  ServeWindowEvents(TheGroupSession->appContext,
+                    DrawingAreaWidget ? XtDisplay(DrawingAreaWidget) : nullptr,
+                    TheGroupSession->windowEvents);
 }
 
 // Objects drawn at once are indexed for later repaints and look-ups once
@@ -281,7 +264,7 @@ void DrainDaemon() {
   if (TheGroupSession->appContext && !TheGroupSession->indexTimer)
     TheGroupSession->indexTimer =
         XtAppAddTimeOut(TheGroupSession->appContext, kQuietMs, IndexWhenQuiet, nullptr);
-  if (more) ServeWindowEvents();
+  if (more) ServeWindowEventsNow();
 }
 
 void DaemonInputCB(XtPointer, int*, XtInputId*) { DrainDaemon(); }
@@ -293,5 +276,5 @@ void MulticastInputCB(XtPointer, int*, XtInputId*) {
     if (got && static_cast<size_t>(TheGroupSession->lastLength) >= kPointerDatagramLength)
       HandOn(TheGroupSession->datagram, TheGroupSession->lastLength, HandlePointerDatagram);
   }
-  ServeWindowEvents();
+  ServeWindowEventsNow();
 }

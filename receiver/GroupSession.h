@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "receiver/WindowEvents.h"
+
 class GroupSession {
  public:
   // address may be null: then no daemon is started and the client connects
@@ -58,6 +60,7 @@ class GroupSession {
   XtInputId daemonInput = 0;
   XtIntervalId partialTimer = 0;
   XtIntervalId indexTimer = 0;  // indexes the page shown once units stop coming
+  WindowEventPacing windowEvents;  // the window's events served between batches
 };
 
 // Reads one indication and hands its data unit to the dispatcher; false
