@@ -79,6 +79,41 @@ TEST_F(Ending, SignalsEndAsQuitDoesThenByTheSignal) {
   }
 }
 
+// Whether the window is mapped (and its parents are).
+bool Viewable(Display* display, Window window) {
+  XWindowAttributes attributes;
+  return window && XGetWindowAttributes(display, window, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
+// A signal while a document of many pages is being read ends the program
+// between two of its pages as Quit does, without waiting for the rest.
+TEST_F(Ending, ASignalDuringALongReadEndsBetweenPages) {
+  dir = MakeTavoDir("longread");
+  std::string doc = "<DOC orient=bottomleft>\n";
+  std::string page = "<PAGE backg=7 name=\"Page\">\n<LAYER>\n";
+  for (int i = 0; i < 2000; ++i)
+    page += "<FILLEDRECT x=10 y=1004 width=20 height=10 fcolor=1></FILLEDRECT>\n";
+  page += "</LAYER>\n</PAGE>\n";
+  // Long enough that the rest of the read would take over a second.
+  for (int p = 0; p < 600; ++p) doc += page;
+  WriteFile(dir + "/long.wb", doc + "</DOC>\n");
+  ASSERT_NO_FATAL_FAILURE(Launch("224.6.1.5", 7050, {kNoParentWatch}));
+  // The progress bar (100 x 20) shows while the pages are read.
+  Window bar = FindChildOfSize(display, shell, 100, 20);
+  ASSERT_NE(bar, 0u);
+  Send(FileDataUnit(1, "long.wb"));
+  bool shown = false;
+  for (int waited = 0; waited < 10000 && !shown; waited += 5) {
+    shown = Viewable(display, bar);
+    if (!shown) usleep(5000);
+  }
+  ASSERT_TRUE(shown) << tavo.Stderr();
+  const auto asked = std::chrono::steady_clock::now();
+  kill(tavo.pid(), SIGTERM);
+  ExpectEndedLikeQuit(tavo, log, 128 + SIGTERM, asked);
+}
+
 TEST_F(Ending, TheWindowManagersCloseEndsAsQuitDoesWithZero) {
   dir = MakeTavoDir("wmclose");
   ASSERT_NO_FATAL_FAILURE(Launch("224.6.1.2", 7020, {kNoParentWatch}));
