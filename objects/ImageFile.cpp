@@ -31,12 +31,16 @@ constexpr size_t kMaxImageFileBytes = 64u << 20;
 // policy allows. Coders that name a delegate of their own are refused as
 // well (DelegatedFormat).
 const char* const kRefusedFormats[] = {
-    "MSL",  "MVG",  "SVG",  "MSVG", "RSVG", "TXT",  "TEXT", "EPHEMERAL", "HTML", "URL",
-    "INLINE", "PS", "PS2",  "PS3",  "EPS",  "EPSF", "EPSI", "EPI",  "EPT",   "EPT2", "EPT3",
-    "PDF",  "PDFA", "EPDF", "AI",   "XPS",  "OXPS", "PCL",  "GS",   "HTTP",  "HTTPS", "FTP",
-    "HPGL", "DOT",  "GV",   "DVI",  "DNG",  "MPEG", "MPG",  "MP4",  "M2V",   "M4V",  "AVI",
-    "MOV",  "WMV",  "MKV",  "WEBM", "FLV",  "X",    "SHOW", "WIN",  "PRINT", "LAUNCH", "EDIT",
-    "JXR",  "WDP",  "BPG",  "UIL",  "VIDEO", "BROWSE"};
+    // Content that names other files or scripts.
+    "MSL", "MVG", "SVG", "MSVG", "RSVG", "TXT", "TEXT", "EPHEMERAL", "HTML", "URL", "INLINE",
+    // Ghostscript: the PostScript and PDF family, XPS and PCL.
+    "PS", "PS2", "PS3", "EPS", "EPSF", "EPSI", "EPI", "EPT", "EPT2", "EPT3", "PDF", "PDFA",
+    "EPDF", "AI", "XPS", "OXPS", "PCL", "GS",
+    // Web clients, video and raw-photo decoders, and other programs.
+    "HTTP", "HTTPS", "FTP", "HPGL", "DOT", "GV", "DVI", "DNG", "MPEG", "MPG", "MP4", "M2V",
+    "M4V", "AVI", "MOV", "WMV", "MKV", "WEBM", "FLV", "VIDEO", "JXR", "WDP", "BPG", "UIL",
+    // The X server's windows, and coders that show, print or edit.
+    "X", "SHOW", "WIN", "PRINT", "LAUNCH", "EDIT", "BROWSE"};
 
 // The decoded pixels of every image held, together (the cache keeps them
 // all). Past that a picture is refused: nothing goes to a pixel cache file
@@ -122,7 +126,9 @@ std::string FormatHint(const char* path) {
 // A delegate that decodes the format, or one of the format's own
 // ("ps:alpha", "dng:decode"), into a picture: its coder runs an outside
 // program. Delegates that convert between two formats ("png" to "bpg")
-// are what writing would use, not reading.
+// are what writing would use, not reading. ImageMagick lists no hidden
+// ("stealth") delegate, Ghostscript's among them: the formats that use
+// those are named in kRefusedFormats.
 bool DelegatedFormat(const char* magick) {
   const size_t length = std::strlen(magick);
   if (length == 0) return false;
