@@ -273,7 +273,7 @@ TEST_F(DocumentMemory, PointCountsWithoutChildrenFollowTheFileSize) {
 // is named, its points come from the bytes of the files read once, and its
 // reads stop at the bytes budget of page files, so that the peak follows
 // what the files hold: point counts without children (which built 65,536
-// points a read) and a text of 256 KB.
+// points a read), 1 MB of rectangles and a text of 256 KB.
 TEST_F(DocumentMemory, OnePageFileNamedManyTimesTakesWhatItsBudgetsAllow) {
   if (Sanitized()) GTEST_SKIP() << "memory figures mean nothing under the sanitizers";
   struct Case {
@@ -287,8 +287,12 @@ TEST_F(DocumentMemory, OnePageFileNamedManyTimesTakesWhatItsBudgetsAllow) {
   const std::string text = "<DOC>\n<TEXT x=10 y=100 width=99 height=99 position=3>\n"
                            "<TEXTITEM x=5 y=5 offx=0 offy=0 line=0 font=Helvetica size=12>\n" +
                            std::string(256 << 10, 'a') + "\n</TEXTITEM>\n</TEXT>\n";
+  std::string boxes = "<DOC>\n";
+  while (boxes.size() < (1 << 20))
+    boxes += "<FILLEDRECT x=10 y=1004 width=20 height=10 fcolor=1></FILLEDRECT>\n";
   const Case cases[] = {
       {"empty point lists", counts + "</DOC>\n", 32 * kMiB, true},
+      {"1 MB of rectangles", boxes + "</DOC>\n", 96 * kMiB, false},
       {"a text of 256 KB", text + "</DOC>\n", 96 * kMiB, false},
   };
   for (const Case& c : cases) {
