@@ -62,7 +62,13 @@ extern unsigned char UsePixmaps;
 // The decoded image of the file, or null (ImageMagick's warning printed).
 // A picture whose pixels would take the memory left to images, or whose
 // reading takes longer than ImageReadSeconds, is refused with one line.
+// Formats that name further files or whose coder runs another program
+// (PostScript, EPS, PDF, XPS, ...) are refused by name, before ImageMagick
+// is asked, with one line naming the file and the format.
 Image* ReadImageFile(const char* path);
+// Whether the reader refuses the format (ImageMagick's name for it; null
+// is refused).
+bool RefusedImageFormat(const char* magick);
 extern double ImageReadSeconds;
 // Shuts ImageMagick down, removing whatever it keeps in the temporary
 // directory; the decoded images are not to be used afterwards. At exit.

@@ -24,9 +24,23 @@ namespace {
 
 constexpr size_t kMaxImageFileBytes = 64u << 20;
 
-// Formats whose content names further files or scripts.
-const char* const kRefusedFormats[] = {"MSL", "MVG", "SVG", "MSVG", "RSVG", "TXT", "TEXT",
-                                       "EPHEMERAL", "HTML", "URL", "INLINE"};
+// Formats whose content names further files or scripts, and those whose
+// coder hands the file to another program (Ghostscript for the PostScript
+// and PDF family, a web client, a video or raw-photo decoder, a printer
+// language renderer): refused here, whatever the machine's own ImageMagick
+// policy allows. Coders that name a delegate of their own are refused as
+// well (DelegatedFormat).
+const char* const kRefusedFormats[] = {
+    // Content that names other files or scripts.
+    "MSL", "MVG", "SVG", "MSVG", "RSVG", "TXT", "TEXT", "EPHEMERAL", "HTML", "URL", "INLINE",
+    // Ghostscript: the PostScript and PDF family, XPS and PCL.
+    "PS", "PS2", "PS3", "EPS", "EPSF", "EPSI", "EPI", "EPT", "EPT2", "EPT3", "PDF", "PDFA",
+    "EPDF", "AI", "XPS", "OXPS", "PCL", "GS",
+    // Web clients, video and raw-photo decoders, and other programs.
+    "HTTP", "HTTPS", "FTP", "HPGL", "DOT", "GV", "DVI", "DNG", "MPEG", "MPG", "MP4", "M2V",
+    "M4V", "AVI", "MOV", "WMV", "MKV", "WEBM", "FLV", "VIDEO", "JXR", "WDP", "BPG", "UIL",
+    // The X server's windows, and coders that show, print or edit.
+    "X", "SHOW", "WIN", "PRINT", "LAUNCH", "EDIT", "BROWSE"};
 
 // The decoded pixels of every image held, together (the cache keeps them
 // all). Past that a picture is refused: nothing goes to a pixel cache file
@@ -109,13 +123,39 @@ std::string FormatHint(const char* path) {
   return std::string("image") + dot;
 }
 
-bool RefusedFormat(const char* magick) {
-  for (const char* name : kRefusedFormats)
-    if (strcasecmp(magick, name) == 0) return true;
-  return false;
+// A delegate that decodes the format, or one of the format's own
+// ("ps:alpha", "dng:decode"), into a picture: its coder runs an outside
+// program. Delegates that convert between two formats ("png" to "bpg")
+// are what writing would use, not reading. ImageMagick lists no hidden
+// ("stealth") delegate, Ghostscript's among them: the formats that use
+// those are named in kRefusedFormats.
+bool DelegatedFormat(const char* magick) {
+  const size_t length = std::strlen(magick);
+  if (length == 0) return false;
+  ExceptionInfo* exception = AcquireExceptionInfo();
+  size_t count = 0;
+  const DelegateInfo** delegates = GetDelegateInfoList("*", &count, exception);
+  bool delegated = false;
+  for (size_t i = 0; delegates && i < count && !delegated; i++) {
+    const char* decode = delegates[i]->decode;
+    const char* encode = delegates[i]->encode;
+    delegated = decode && (!encode || !*encode) && strncasecmp(decode, magick, length) == 0 &&
+                (decode[length] == '\0' || decode[length] == ':');
+  }
+  if (delegates) RelinquishMagickMemory(delegates);
+  DestroyExceptionInfo(exception);
+  return delegated;
 }
 
 }  // namespace
+
+bool RefusedImageFormat(const char* magick) {
+  if (!magick) return true;
+  for (const char* name : kRefusedFormats)
+    if (strcasecmp(magick, name) == 0) return true;
+  StartMagick();
+  return DelegatedFormat(magick);
+}
 
 double ImageReadSeconds = 2.0;
 
@@ -138,9 +178,11 @@ Image* ReadImageFile(const char* path) {
   SetImageInfoBlob(info, data.data(), data.size());
   SetImageInfo(info, 0, exception);
   Image* image = nullptr;
-  if (RefusedFormat(info->magick)) {
-    ThrowMagickException(exception, GetMagickModule(), CoderWarning, "NoDecodeDelegateForThisImageFormat",
-                         "`%s'", path);
+  if (RefusedImageFormat(info->magick)) {
+    char detail[MaxTextExtent + 64];
+    std::snprintf(detail, sizeof detail, "%s is a format this program does not read",
+                  info->magick);
+    Warn(path, "RefusedImageFormat", detail);
   } else {
     image = BlobToImage(info, data.data(), data.size(), exception);
     // Renderings and PostScript read red, green and blue.

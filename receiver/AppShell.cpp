@@ -1,6 +1,7 @@
 // The main window: the shell, its form and controls, their colours, the main loop and Quit.
 #include "receiver/AppShell.h"
 
+#include <X11/Shell.h>
 #include <Xm/DrawingA.h>
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
@@ -14,10 +15,11 @@
 
 #include "base/Palette.h"
 #include "objects/DrawContext.h"
-#include "objects/ImageCache.h"
 #include "receiver/Globals.h"
 #include "receiver/GroupSession.h"
 #include "receiver/PaletteAllocation.h"
+#include "receiver/SessionEnd.h"
+#include "receiver/ToolkitOptions.h"
 #include "receiver/XtValue.h"
 #include "text/FontMap.h"
 
@@ -31,7 +33,8 @@ void SetWidgetColours(Widget widget) {
 }  // namespace
 
 AppShell::AppShell(int argc, char** argv, int width, int height, int mapped) {
-  shell = XtAppInitialize(&appContext, "tavo", nullptr, 0, &argc, argv, nullptr, nullptr, 0);
+  shell = XtOpenApplication(&appContext, "tavo", kToolkitOptions, kToolkitOptionCount, &argc,
+                            argv, nullptr, applicationShellWidgetClass, nullptr, 0);
   if (!shell) {
     std::fprintf(stderr, "Error: can't init Application\n");
     std::exit(1);
@@ -110,12 +113,7 @@ void AppShell::MainLoop() {
   XtAppMainLoop(appContext);
 }
 
-void QuitCB(Widget, XtPointer, XtPointer) {
-  if (TheGroupSession) TheGroupSession->Close();
-  // Nothing of ImageMagick's may stay behind in the temporary directory.
-  EndImageReading();
-  std::exit(0);
-}
+void QuitCB(Widget, XtPointer, XtPointer) { EndSession(0); }
 
 GC CreatePixmapGC(Display* display, Drawable drawable) {
   XGCValues values;

@@ -1,5 +1,8 @@
 #include "receiver/CommandLine.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,19 +24,34 @@ constexpr Bound kTtl = {"TTL", 0, 255};
 // The daemon port only names its socket file, but stays a port number.
 constexpr Bound kDaemonPort = {"daemon port", 1, 65535};
 
+// Decimal digits and nothing else: no sign, no space before or after.
+bool PlainDigits(const char* text) {
+  if (!*text) return false;
+  for (const char* p = text; *p; ++p)
+    if (*p < '0' || *p > '9') return false;
+  return true;
+}
+
 // A whole decimal number within the bound, or says which value is not.
 bool ReadNumber(const char* program, const char* text, const Bound& bound, int& value) {
-  char* end = nullptr;
+  const bool digits = PlainDigits(text);
   errno = 0;
-  const long number = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || errno == ERANGE || number < bound.low ||
-      number > bound.high) {
+  const long number = digits ? std::strtol(text, nullptr, 10) : -1;
+  if (!digits || errno == ERANGE || number < bound.low || number > bound.high) {
     std::fprintf(stderr, "%s: %s \"%s\" is not a number from %ld to %ld\n", program, bound.what,
                  text, bound.low, bound.high);
     return false;
   }
   value = static_cast<int>(number);
   return true;
+}
+
+// An IPv4 multicast group in dotted decimal (224.0.0.0 to 239.255.255.255):
+// anything else could not be joined, and is refused before the window, the
+// daemon or the group's sockets exist.
+bool IsMulticastGroup(const char* text) {
+  in_addr address;
+  return inet_pton(AF_INET, text, &address) == 1 && IN_MULTICAST(ntohl(address.s_addr));
 }
 
 }  // namespace
@@ -53,6 +71,11 @@ int ReadCommandLine(int argc, char** argv, CommandLine& args) {
   if (std::strlen(argv[1]) > kMaxAddress) {
     std::fprintf(stderr, "%s: group address \"%s\" is longer than %zu characters\n", argv[0],
                  argv[1], kMaxAddress);
+    return kBadCall;
+  }
+  if (!IsMulticastGroup(argv[1])) {
+    std::fprintf(stderr, "%s: group address \"%s\" is not an IPv4 multicast group\n", argv[0],
+                 argv[1]);
     return kBadCall;
   }
   std::snprintf(args.address, sizeof args.address, "%s", argv[1]);

@@ -13,4 +13,6 @@ struct CommandLine {
 
 // Fills args from argv; 0 when it is a valid call, else the exit status,
 // after the usage text or a line naming the bad value on standard error.
+// The group is an IPv4 multicast address in dotted decimal; the numbers are
+// plain decimal digits.
 int ReadCommandLine(int argc, char** argv, CommandLine& args);

@@ -12,6 +12,7 @@
 #include "document/ChildReaper.h"
 #include "krt/KRT.h"
 #include "receiver/AppShell.h"
+#include "receiver/DaemonPort.h"
 #include "receiver/Globals.h"
 
 pid_t DaemonPid = kNoDaemon;
@@ -42,6 +43,27 @@ std::string SearchPath(const char* name, int mode) {
   }
 }
 
+// The directory of the running program ("" when it cannot be told): an
+// installed program finds the daemon installed beside it, whatever PATH
+// holds.
+std::string ProgramDirectory() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "";
+  std::string program(path, static_cast<size_t>(length));
+  const size_t slash = program.rfind('/');
+  return slash == std::string::npos ? "" : program.substr(0, slash + 1);
+}
+
+// The daemon's program: beside the running program, then in ".", then in
+// PATH ("" for none).
+std::string FindDaemonProgram() {
+  const std::string beside = ProgramDirectory() + "krt";
+  if (beside != "krt" && access(beside.c_str(), X_OK) == 0 && IsRegularFile(beside))
+    return beside;
+  return FindInPath("krt");
+}
+
 // The daemon's program was not found: ask for its directory.
 std::string AskForDirectory(const std::string& tried) {
   if (!TheAppShell) return "";
@@ -62,9 +84,12 @@ std::string FindInPath(const char* name) { return SearchPath(name, X_OK); }
 std::string FindReadableInPath(const char* name) { return SearchPath(name, R_OK); }
 
 pid_t StartKRT(int* port) {
-  int free_port = *port;
-  // A port whose socket file exists is never reused.
-  while (free_port < INT_MAX && KRT::ServiceAvailable(free_port)) ++free_port;
+  // Claimed, so that a receiver started at the same time takes another.
+  const int free_port = ClaimDaemonPort(*port);
+  if (free_port < 0) {
+    std::fprintf(stderr, "StartKRT() : no free krt port from %d\n", *port);
+    return kNoDaemon;
+  }
   if (free_port != *port) {
     std::fprintf(stderr, "StartKRT() : switching krt port from %d %d", *port, free_port);
     *port = free_port;
@@ -75,7 +100,7 @@ pid_t StartKRT(int* port) {
   std::string tried = ".";
   std::string program;
   for (;;) {
-    program = FindInPath("krt");
+    program = FindDaemonProgram();
     if (!program.empty()) break;
     std::string answer = AskForDirectory(tried);
     if (answer.empty()) return kNoDaemon;
@@ -104,8 +129,12 @@ pid_t StartKRT(int* port) {
     daemon_child.pid = pid;
     daemon_child.ended = 0;
     ChildReaper::Watch(&daemon_child);
+    // Known at once, so that an ending during the wait below stops it.
+    DaemonPid = pid;
   }
-  sleep(3);  // time for the daemon to make its socket
+  // Time for the daemon to make its socket; a daemon that ends first (its
+  // port served by another) is not waited for.
+  WaitForDaemonSocket(*port, pid, kDaemonStartMs);
   return pid;
 }
 
@@ -115,6 +144,10 @@ int StopKRT(pid_t pid) {
   int result = kill(pid, SIGINT);
   if (result != 0) std::fprintf(stderr, "StopKRT() : could not stop krt\n");
   return result;
+}
+
+void StopDaemonFromSignal() {
+  if (daemon_child.pid > 0 && !daemon_child.ended) kill(daemon_child.pid, SIGINT);
 }
 
 bool DaemonEnded(int* status) {

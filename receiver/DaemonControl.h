@@ -11,8 +11,14 @@ constexpr pid_t kNoDaemon = -1;
 // The started daemon, or kNoDaemon.
 extern pid_t DaemonPid;
 
+// How long a started daemon has to make its socket.
+constexpr int kDaemonStartMs = 3000;
+
 // Starts "krt -p PORT" on the first port from *port upwards that has no
-// socket file, writing that port back. Asks for the program's directory when
+// socket file and that no other receiver has claimed (ClaimDaemonPort),
+// writing that port back, and waits until the daemon's socket is there (at
+// most kDaemonStartMs). The program is looked for beside the running
+// program, then in "." and PATH. Asks for the program's directory when
 // the search does not find it. Returns the daemon's process id, or kNoDaemon
 // when the user gave up or no process could be made.
 pid_t StartKRT(int* port);
@@ -20,6 +26,8 @@ pid_t StartKRT(int* port);
 // anything for kNoDaemon (or any id below 1), nor a daemon that has ended:
 // that one was reaped when it ended, and its id may be another's by now.
 int StopKRT(pid_t pid);
+// StopKRT for the daemon last started, safe in a signal handler.
+void StopDaemonFromSignal();
 // Whether the daemon last started has ended (and was reaped); its wait
 // status then goes to *status.
 bool DaemonEnded(int* status);

@@ -15,12 +15,14 @@
 #include "base/MonotonicClock.h"
 #include "krt/KRT.h"
 #include "receiver/DaemonControl.h"
+#include "receiver/DaemonPort.h"
 #include "receiver/Dispatch.h"
 #include "receiver/Globals.h"
 #include "receiver/HeapPages.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
+#include "receiver/SessionEnd.h"
 
 namespace {
 
@@ -54,11 +56,20 @@ GroupSession::GroupSession(const char* address_, int port_, unsigned char ttl_, 
 
 void GroupSession::Open() {
   if (hasAddress) DaemonPid = StartKRT(&daemonPort);
+  EndIfSignalled();
   daemonSocket = TheKRT.Open(daemonPort);
-  if (daemonSocket == -1) std::exit(1);
+  if (daemonSocket == -1) EndSession(1);
+  // Only the daemon started here: another one at its socket may stop with
+  // its own receiver at any time.
+  if (DaemonPid != kNoDaemon && !PeerIsProcess(daemonSocket, DaemonPid)) {
+    std::fprintf(stderr, "krt on port %d is not the daemon this program started\n", daemonPort);
+    TheKRT.Abandon(daemonSocket);
+    daemonSocket = -1;
+    EndSession(1);
+  }
   if (!TheKRT.JoinGroup(daemonSocket, address.c_str(), port, ttl, 128000, 'A', true, true,
                         false))
-    std::exit(1);
+    EndSession(1);
   OpenMulticastSocket();
 }
 
@@ -215,31 +226,14 @@ constexpr double kWakeUpSeconds = 0.02;
 constexpr int kUnitsPerClockLook = 16;
 constexpr int kDatagramsPerWakeUp = 256;
 
-// X events served at most between two batches.
-constexpr int kWindowEventsPerBatch = 64;
-// How long a flood's drawing may run ahead of the X server at most.
-constexpr double kCatchUpSeconds = 0.02;
-
 // The main loop serves one X event between two batches of input, and a
 // click takes several: under a flood it would wait for as many batches.
 // After a batch that stopped at its bound, the window's events that have
 // come meanwhile are served before the next one.
-void ServeWindowEvents() {
-  XtAppContext app = TheGroupSession->appContext;
-  if (!app) return;
-  // A server kept busy by what a flood draws may hold the window's input
-  // back for seconds: it is dealt out once the server has caught up. So
-  // the drawing waits for it now and then, never running more than that
-  // far ahead; a wait for every batch would cost the drain its overlap
-  // with the server.
-  static double lastCaughtUp = 0;
-  const double now = MonotonicSeconds();
-  if (DrawingAreaWidget && now - lastCaughtUp > kCatchUpSeconds) {
-    XSync(XtDisplay(DrawingAreaWidget), False);
-    lastCaughtUp = now;
-  }
-  for (int i = 0; i < kWindowEventsPerBatch && (XtAppPending(app) & XtIMXEvent); ++i)
-    XtAppProcessEvent(app, XtIMXEvent);
+void ServeWindowEventsNow() {
+  ServeWindowEvents(TheGroupSession->appContext,
+                    DrawingAreaWidget ? XtDisplay(DrawingAreaWidget) : nullptr,
+                    TheGroupSession->windowEvents);
 }
 
 // Objects drawn at once are indexed for later repaints and look-ups once
@@ -306,7 +300,7 @@ void DrainDaemon() {
   if (TheGroupSession->appContext && !TheGroupSession->indexTimer)
     TheGroupSession->indexTimer =
         XtAppAddTimeOut(TheGroupSession->appContext, kQuietMs, IndexWhenQuiet, nullptr);
-  if (more) ServeWindowEvents();
+  if (more) ServeWindowEventsNow();
 }
 
 void DaemonInputCB(XtPointer, int*, XtInputId*) { DrainDaemon(); }
@@ -318,5 +312,5 @@ void MulticastInputCB(XtPointer, int*, XtInputId*) {
     if (got && static_cast<size_t>(TheGroupSession->lastLength) >= kPointerDatagramLength)
       HandOn(TheGroupSession->datagram, TheGroupSession->lastLength, HandlePointerDatagram);
   }
-  ServeWindowEvents();
+  ServeWindowEventsNow();
 }

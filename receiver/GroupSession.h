@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "receiver/WindowEvents.h"
+
 class GroupSession {
  public:
   // address may be null: then no daemon is started and the client connects
@@ -63,6 +65,7 @@ class GroupSession {
   XtIntervalId partialTimer = 0;
   XtIntervalId drainTimer = 0;  // drains indications already received
   XtIntervalId indexTimer = 0;  // indexes the page shown once units stop coming
+  WindowEventPacing windowEvents;  // the window's events served between batches
 };
 
 // Reads one indication and hands its data unit to the dispatcher; false

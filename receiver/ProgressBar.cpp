@@ -4,6 +4,7 @@
 
 #include "base/Palette.h"
 #include "objects/DrawContext.h"
+#include "receiver/SessionEnd.h"
 
 ProgressBar::ProgressBar(Widget parent, int x, int y, int width, int height,
                          unsigned long pixel)
@@ -31,6 +32,9 @@ void ProgressBar::Show() { XtMapWidget(widget); }
 void ProgressBar::Hide() { XtUnmapWidget(widget); }
 
 void ProgressBar::SetValue(int n) {
+  // A read of many pages does not come back to the main loop before it is
+  // done: an ending signal is served between its pages.
+  EndIfSignalled();
   Display* display = XtDisplay(widget);
   Window window = XtWindow(widget);
   // X sizes are unsigned: a negative count would fill the whole bar.

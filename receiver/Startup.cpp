@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "base/Palette.h"
 #include "document/TavoPageList.h"
@@ -17,6 +18,8 @@
 #include "receiver/HeapPages.h"
 #include "receiver/PageDisplay.h"
 #include "receiver/ProgressBar.h"
+#include "receiver/SessionEnd.h"
+#include "receiver/ToolkitOptions.h"
 #include "receiver/ZoomControl.h"
 
 namespace {
@@ -31,8 +34,15 @@ int TavoMain(int argc, char** argv) {
   // Standard output or error may be a pipe whose reader has gone: what
   // cannot be written is lost, and the window goes on.
   signal(SIGPIPE, SIG_IGN);
+  // The toolkit's own options may stand anywhere; what is left is counted,
+  // before the display is opened.
+  std::vector<char*> own(argv, argv + argc + 1);
+  int own_count = argc;
+  RemoveToolkitOptions(&own_count, own.data());
   CommandLine args;
-  if (const int status = ReadCommandLine(argc, argv, args)) std::exit(status);
+  if (const int status = ReadCommandLine(own_count, own.data(), args)) std::exit(status);
+  // From here on every ending stops the daemon that is about to start.
+  CatchEndingSignals();
 
   TheDocument = new TavoPageList();
 
@@ -53,6 +63,7 @@ int TavoMain(int argc, char** argv) {
   CreateBackingPixmap(DrawingAreaWidget);
 
   SetTitle(app.shell, args.address, args.port);
+  WatchEndings(app.appContext, app.shell);
 
   TheGroupSession = new GroupSession(args.address, args.port,
                                      static_cast<unsigned char>(args.ttl), args.krtport);

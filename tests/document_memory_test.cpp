@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "document/DisplayList.h"
+#include "document/PageObject.h"
 #include "document/ReadBudget.h"
 #include "document/TagFile.h"
 #include "document/TavoPage.h"
@@ -265,6 +267,77 @@ TEST_F(DocumentMemory, PointCountsWithoutChildrenFollowTheFileSize) {
   EXPECT_LE(read.peak, 16 * fileSize + 8 * kMiB);
   const std::string lines = ReadFile(said);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+}
+
+// One page file named 1,024 times by a document of 36 KB: however often it
+// is named, its points come from the bytes of the files read once, and its
+// reads stop at the bytes budget of page files, so that the peak follows
+// what the files hold: point counts without children (which built 65,536
+// points a read), 1 MB of rectangles and a text of 256 KB.
+TEST_F(DocumentMemory, OnePageFileNamedManyTimesTakesWhatItsBudgetsAllow) {
+  if (Sanitized()) GTEST_SKIP() << "memory figures mean nothing under the sanitizers";
+  struct Case {
+    const char* what;
+    std::string page;
+    long peakBound;
+    bool points;  // the point budget's line, else the page files'
+  };
+  std::string counts = "<DOC>\n";
+  while (counts.size() < 1900) counts += "<FREEHAND count=65536></FREEHAND>\n";
+  const std::string text = "<DOC>\n<TEXT x=10 y=100 width=99 height=99 position=3>\n"
+                           "<TEXTITEM x=5 y=5 offx=0 offy=0 line=0 font=Helvetica size=12>\n" +
+                           std::string(256 << 10, 'a') + "\n</TEXTITEM>\n</TEXT>\n";
+  std::string boxes = "<DOC>\n";
+  while (boxes.size() < (1 << 20))
+    boxes += "<FILLEDRECT x=10 y=1004 width=20 height=10 fcolor=1></FILLEDRECT>\n";
+  const Case cases[] = {
+      {"empty point lists", counts + "</DOC>\n", 32 * kMiB, true},
+      {"1 MB of rectangles", boxes + "</DOC>\n", 96 * kMiB, false},
+      {"a text of 256 KB", text + "</DOC>\n", 96 * kMiB, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string page = dir + "/page.wb", doc = dir + "/doc.wb", said = dir + "/said";
+    written.insert(written.end(), {page, doc, said});
+    WriteFile(page, c.page);
+    std::string named = "<DOC orient=bottomleft>\n<PAGE backg=7 name=\"Page\">\n<LAYER>\n";
+    for (int k = 0; k < 1024; ++k) named += "<TAVOPAGE fname=page.wb></TAVOPAGE>\n";
+    WriteFile(doc, named + "</LAYER>\n</PAGE>\n</DOC>\n");
+    const auto start = std::chrono::steady_clock::now();
+    read = InChild([&] {
+      if (!freopen(said.c_str(), "w", stderr)) return -1L;
+      TavoPageList* document = new TavoPageList(doc.c_str());
+      document->Load(doc.c_str());
+      long points = 0;
+      std::function<void(const PageObject&)> walk = [&](const PageObject& object) {
+        for (int i = 0; object.objects[i]; ++i) {
+          if (FreeHand* stroke = dynamic_cast<FreeHand*>(object.objects[i]))
+            points += stroke->PointCount();
+          if (PageObject* inner = dynamic_cast<PageObject*>(object.objects[i])) walk(*inner);
+        }
+      };
+      for (DisplayNode* node = document->Page(0)->displayList->first; node; node = node->next)
+        if (PageObject* object = dynamic_cast<PageObject*>(node->object)) walk(*object);
+      fflush(stderr);  // the child ends with _exit
+      return points;
+    });
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fprintf(stderr, "%s named 1024 times: page file %.1f KiB, read peak %.1f MiB, %.2f s\n",
+            c.what, FileSize(page) / 1024.0, read.peak / double(kMiB), seconds);
+    if (c.points) {
+      EXPECT_EQ(read.count, FileSize(page) + FileSize(doc) + kFilePointSlack);
+    }
+    EXPECT_GT(read.peak, 0);
+    EXPECT_LE(read.peak, c.peakBound);
+    EXPECT_LT(seconds, 5.0);
+    const std::string lines = ReadFile(said);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+    EXPECT_NE(lines.find(c.points ? "more points than the size of the files read allows"
+                                  : "page files of 33554432 bytes in all"),
+              std::string::npos)
+        << lines;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // end.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -153,7 +155,7 @@ void CountRead(const PageObject& page, ReadCount* count) {
 // f0 names f1 `fan` times, f1 names f2 as often, and so on; the last holds
 // `leafBoxes` boxes. Returns what reading f0 as a page file read.
 ReadCount ReadFannedChain(const std::string& dir, int depth, int fan, int leafBoxes,
-                          std::string* said) {
+                          std::string* said, const char* leafElement = kRedBox) {
   for (int i = 0; i < depth; ++i) {
     std::string text = "<DOC>\n";
     for (int k = 0; k < fan; ++k)
@@ -161,7 +163,7 @@ ReadCount ReadFannedChain(const std::string& dir, int depth, int fan, int leafBo
     WriteFile(dir + "f" + std::to_string(i) + ".wb", text + "</DOC>\n");
   }
   std::string leaf = "<DOC>\n";
-  for (int k = 0; k < leafBoxes; ++k) leaf += kRedBox;
+  for (int k = 0; k < leafBoxes; ++k) leaf += leafElement;
   WriteFile(dir + "f" + std::to_string(depth) + ".wb", leaf + "</DOC>\n");
   testing::internal::CaptureStderr();
   ReadCount count;
@@ -207,17 +209,51 @@ TEST(PageObjectTest, PageFilesNamingEachOtherManyTimesMeetTheReadBudget) {
   EXPECT_EQ(Lines(said), 1u) << said;
 }
 
-// Few reads of a large page file: the objects they build are the bound.
+// Few reads of a large page file of the smallest elements: the objects
+// they build are the bound before their bytes are.
 TEST(PageObjectTest, PageFilesMeetTheBudgetOfObjectsBuilt) {
   const std::string dir = MakeTempDir("pagewide") + "/";
   std::string said;
   const int leafBoxes = 20000;
-  ReadCount count = ReadFannedChain(dir, 1, 100, leafBoxes, &said);
+  ReadCount count =
+      ReadFannedChain(dir, 1, 100, leafBoxes, &said, "<FILLEDRECT></FILLEDRECT>\n");
   // The read that passes the bound is the last.
   EXPECT_GE(count.objects, kMostPageFileObjects);
   EXPECT_LE(count.objects, kMostPageFileObjects + leafBoxes + 100);
   EXPECT_LT(count.pageFiles, 100);
   EXPECT_EQ(Lines(said), 1u) << said;
+}
+
+// One page file of 1 MB named 1,024 times by a document: the reads stop
+// when their bytes reach the budget, whoever names the file, with one line
+// that names the budget; a document of distinct small page files is not
+// affected.
+TEST(PageObjectTest, OnePageFileNamedManyTimesReadsWithinTheBytesBudget) {
+  const std::string dir = MakeTempDir("pagebytes") + "/";
+  std::string page = "<DOC>\n";
+  while (page.size() < (1 << 20)) page += kRedBox;
+  WriteFile(dir + "big.wb", page + "</DOC>\n");
+  const long long size = static_cast<long long>(page.size() + 7);
+  std::string doc = "<DOC orient=bottomleft>\n<PAGE backg=7 name=\"Page\">\n<LAYER>\n";
+  for (int k = 0; k < 1024; ++k) doc += "<TAVOPAGE fname=big.wb></TAVOPAGE>\n";
+  WriteFile(dir + "doc.wb", doc + "</LAYER>\n</PAGE>\n</DOC>\n");
+  testing::internal::CaptureStderr();
+  const auto start = std::chrono::steady_clock::now();
+  TavoPageList document;
+  document.Load((dir + "doc.wb").c_str());
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const std::string said = testing::internal::GetCapturedStderr();
+  ReadCount whole;
+  TavoDrawList* layer = document.Page(0)->Layer(0);
+  for (int i = 0; i < layer->Count(); ++i)
+    CountRead(*static_cast<PageObject*>(layer->Object(i)), &whole);
+  EXPECT_EQ(whole.pageFiles, kMostPageFileBytes / size);
+  EXPECT_EQ(Lines(said), 1u) << said;
+  EXPECT_NE(said.find(std::to_string(kMostPageFileBytes) + " bytes in all"), std::string::npos)
+      << said;
+  EXPECT_LT(seconds, 5.0);
+  fprintf(stderr, "1 MB page file named 1024 times: %d read, %.2f s\n", whole.pageFiles, seconds);
 }
 
 // Page files named in a document are found next to the document; files that

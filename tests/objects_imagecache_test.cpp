@@ -181,6 +181,46 @@ TEST_F(ImageCacheTest, HostileFilesAndNamesGiveNothing) {
   EXPECT_NE(access((dir + "/ran").c_str(), F_OK), 0);
 }
 
+// Formats whose coder would run Ghostscript or another program are refused
+// by the reader itself, by what the file is and not by its name, with one
+// line that says so: the machine's ImageMagick policy (which refuses some of
+// them here, with a line of its own) is never what stops them.
+TEST_F(ImageCacheTest, FormatsThatRunAnotherProgramAreRefusedByTheReader) {
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* format;
+  };
+  const Case cases[] = {
+      {"ps-as.png", "%!PS\nnewpath 0 0 moveto 10 10 lineto stroke showpage\n", "PS"},
+      {"eps-as.ppm", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\nshowpage\n", "PS"},
+      {"pdf-as.jpg", "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << >>\n%%EOF\n",
+       "PDF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir + "/" + c.name;
+    WriteFile(path, c.file);
+    testing::internal::CaptureStderr();
+    XImage* image = Get(path, 4, 4);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(image, nullptr);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("RefusedImageFormat `" + path + "': " + c.format +
+                        " is a format this program does not read"),
+              std::string::npos)
+        << said;
+  }
+  // By name: the PostScript family and every decoder that calls a program
+  // (the delegates of this machine's ImageMagick among them); plain
+  // pictures are read.
+  for (const char* refused : std::initializer_list<const char*>{"PS", "ps", "EPS", "EPSI", "PDF", "XPS", "AI", "PCL", "HTTP",
+                              "DNG", "SVG", "MVG", "BLENDER", "CDR", nullptr})
+    EXPECT_TRUE(RefusedImageFormat(refused)) << (refused ? refused : "null");
+  for (const char* read : {"PNG", "JPEG", "GIF", "PPM", "BMP", "TIFF", "XPM"})
+    EXPECT_FALSE(RefusedImageFormat(read)) << read;
+}
+
 // A picture past what images may take is refused like an unreadable file,
 // with one line on standard error: pixels beyond the memory left to images
 // (rather than a pixel cache file on disk), or a read that runs past its

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -30,8 +31,11 @@ TEST(CommandLine, WrongArgumentCountsPrintUsageOnStandardErrorAndEndWithTwo) {
       {"224.1.1.1", "7000"},
       {"224.1.1.1", "7000", "1", "5000", "extra"},
       {"a", "b", "c", "d", "e", "f"},
-      // Toolkit options count: the count is tested before the toolkit starts.
-      {"-display", ":0"},
+      // The toolkit's options, wherever they stand, are taken out first;
+      // what is left is counted, before any display is opened.
+      {"-display", ":0", "224.1.1.1"},
+      {"224.1.1.1", "-geometry", "+10+10", "7000"},
+      {"-name", "board", "-xrm", "*iconName: x", "224.1.1.1", "7000", "1", "5000", "extra"},
   };
   for (const auto& args : cases) {
     std::string dir = MakeTavoDir("usage");
@@ -68,16 +72,34 @@ TEST(CommandLine, ValuesOutOfRangeAreRefusedWithALineNamingThem) {
       {{"224.1.1.1", "7000", "1", "-5"}, "daemon port \"-5\""},
       {{"224.1.1.1", "7000", "1", "0"}, "daemon port \"0\""},
       {{"224.100.100.1000", "7000", "1"}, "group address \"224.100.100.1000\""},
+      // Only plain digits are numbers: no sign, no space on either side.
+      {{"224.1.1.1", " 6543", "1"}, "port \" 6543\""},
+      {{"224.1.1.1", "+6543", "1"}, "port \"+6543\""},
+      {{"224.1.1.1", "6543 ", "1"}, "port \"6543 \""},
+      {{"224.1.1.1", "0x20", "1"}, "port \"0x20\""},
+      {{"224.1.1.1", "7000", "+1"}, "TTL \"+1\""},
+      {{"224.1.1.1", "7000", "1", " 5000"}, "daemon port \" 5000\""},
+      // Not an IPv4 multicast group: nothing that could be joined.
+      {{"not.an.address", "7000", "1"}, "group address \"not.an.address\""},
+      {{"10.0.0.1", "7000", "1"}, "group address \"10.0.0.1\""},
+      {{"240.0.0.1", "7000", "1"}, "group address \"240.0.0.1\""},
+      {{"223.255.255.255", "7000", "1"}, "group address \"223.255.255.255\""},
+      {{"224.2.2.256", "7000", "1"}, "group address \"224.2.2.256\""},
+      {{"224.2.2", "7000", "1"}, "group address \"224.2.2\""},
+      {{" 224.2.2.2", "7000", "1"}, "group address \" 224.2.2.2\""},
+      {{"", "7000", "1"}, "group address \"\""},
   };
   for (const auto& c : cases) {
     std::string dir = MakeTavoDir("badvalue");
     ChildProcess tavo;
-    ASSERT_TRUE(StartTavo(tavo, dir, c.args));
+    ASSERT_TRUE(StartTavo(tavo, dir, c.args, {"KRT_LOG=" + dir + "/krt.log"}));
     EXPECT_EQ(tavo.Wait(10000), 2) << c.value;
     const std::string err = tavo.Stderr();
     EXPECT_EQ(err.rfind(TavoBinary() + ": " + c.value + " ", 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(tavo.Stdout(), "") << c.value;
+    // Refused before anything starts: no daemon ran.
+    EXPECT_NE(access((dir + "/krt.log").c_str(), F_OK), 0) << c.value;
   }
 }
 
@@ -146,6 +168,45 @@ TEST_F(MainWindow, ArgumentsSetTheTitleAndQuitEndsWithZero) {
     ASSERT_TRUE(ClickAt(quit, 30, 17));
     EXPECT_EQ(tavo.Wait(10000), 0) << tavo.Stderr();
   }
+}
+
+// The toolkit takes its standard options wherever they stand: -geometry
+// places the shell, -name names it, -xrm sets a resource, -display chooses
+// the server with DISPLAY unset; the program's own arguments around them
+// are read as without them.
+TEST_F(MainWindow, TheToolkitsOptionsWorkAmongTheArguments) {
+  std::string dir = MakeTavoDir("toolkit");
+  ChildProcess tavo;
+  ASSERT_TRUE(StartTavo(tavo, dir,
+                        {"-display", TestDisplayName(), "224.9.8.7", "-name", "board", "7000",
+                         "-xrm", "*iconName: whiteboard", "3", "-geometry", "+150+120"},
+                        {"DISPLAY"}));
+  Window shell = FindWindowByTitle(display, "Vidozer 1.4");
+  ASSERT_NE(shell, 0u) << tavo.Stderr();
+  EXPECT_EQ(WindowTitle(display, shell), "Vidozer 1.4       224.9.8.7/7000\n");
+
+  XClassHint hint;
+  ASSERT_TRUE(XGetClassHint(display, shell, &hint));
+  EXPECT_STREQ(hint.res_name, "board");
+  EXPECT_STREQ(hint.res_class, "tavo");
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+
+  char* icon_name = nullptr;
+  ASSERT_TRUE(XGetIconName(display, shell, &icon_name));
+  EXPECT_STREQ(icon_name, "whiteboard");
+  XFree(icon_name);
+
+  int x = -1, y = -1;
+  Window child;
+  XTranslateCoordinates(display, shell, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  EXPECT_EQ(x, 150);
+  EXPECT_EQ(y, 120);
+
+  Window quit = FindChildOfSize(display, shell, 60, 35);
+  ASSERT_NE(quit, 0u);
+  ASSERT_TRUE(ClickAt(quit, 30, 17));
+  EXPECT_EQ(tavo.Wait(10000), 0) << tavo.Stderr();
 }
 
 }  // namespace

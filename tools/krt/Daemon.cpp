@@ -195,7 +195,16 @@ bool Daemon::Listen() {
 
 int Daemon::Run() {
   int stop_fd = CatchStopSignals();
-  if (stop_fd < 0 || !Listen()) return 1;
+  if (stop_fd < 0) return 1;
+  // A slow start: a stop signal during the wait ends it at once.
+  if (settings_.listen_delay_ms > 0) {
+    pollfd stop = {stop_fd, POLLIN, 0};
+    if (poll(&stop, 1, settings_.listen_delay_ms) > 0) {
+      Log("signal " + std::to_string(TakeStopSignal(stop_fd)));
+      return 0;
+    }
+  }
+  if (!Listen()) return 1;
   Log("start " + std::to_string(getpid()) + " " + std::to_string(settings_.port));
   for (;;) {
     std::vector<pollfd> fds;

@@ -13,6 +13,7 @@ struct DaemonSettings {
   int max_clients = 6;          // KRT_MAX_CLIENTS
   bool confirm_close = true;    // KRT_NO_CLOSE_CONF=1 leaves close commands unanswered
   std::string log_path;         // KRT_LOG: one line per event, in order
+  int listen_delay_ms = 0;      // KRT_LISTEN_DELAY_MS: waits this long before making its socket
   // KRT_FAULT: what SIGUSR1 does to every client's stream, for tests of a
   // daemon gone wrong (nothing when empty):
   //   "stall"   a data command for 40 bytes and 20 of them, then silence

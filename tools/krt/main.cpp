@@ -30,9 +30,12 @@ int main(int argc, char** argv) {
   settings.confirm_close = IntSetting("KRT_NO_CLOSE_CONF", 0) == 0;
   if (const char* log = std::getenv("KRT_LOG")) settings.log_path = log;
   if (const char* fault = std::getenv("KRT_FAULT")) settings.fault = fault;
+  settings.listen_delay_ms = IntSetting("KRT_LISTEN_DELAY_MS", 0);
   // The daemon ends with the program that started it, so a receiver that
   // was killed outright leaves no daemon (and socket file) behind.
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  // KRT_NO_PARENT_WATCH=1 makes it a daemon that, like a real one, does not
+  // know who started it: it ends only when told to.
+  if (IntSetting("KRT_NO_PARENT_WATCH", 0) == 0) prctl(PR_SET_PDEATHSIG, SIGTERM);
   Daemon daemon(settings);
   return daemon.Run();
 }
