@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/DisplayList.h"
+#include "document/GroupMembers.h"
 #include "document/TavoDrawList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
@@ -101,9 +102,17 @@ void DestroySegments(TavoPage* page, TavoPageList* doc, std::vector<DrawObject*>
   std::sort(segments.begin(), segments.end());
   segments.erase(std::unique(segments.begin(), segments.end()), segments.end());
   for (DrawObject* segment : segments) {
-    if (segment == static_cast<DrawObject*>(doc->pointer) || !ObjectHeld(doc, segment)) continue;
-    segment->selection = HeldByGroup(segment) ? -1 : 0;
-    segment->deleted = 1;
+    if (segment == static_cast<DrawObject*>(doc->pointer)) continue;
+    if (ObjectHeld(doc, segment)) {
+      segment->selection = HeldByGroup(segment) ? -1 : 0;
+      segment->deleted = 1;
+    } else if (GroupMembers(segment)) {
+      // The group goes, and what it hid stays hidden without it.
+      ForEachPart(segment, [](DrawObject* part) {
+        if (!part->visible) part->deleted = 1;
+        return true;
+      });
+    }
   }
   DestroyUnheld(page, doc, segments);
 }

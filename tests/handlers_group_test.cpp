@@ -8,11 +8,8 @@
 // back as the page showed.
 #include <gtest/gtest.h>
 // After gtest: X defines macros that clash with its names.
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,7 +17,7 @@
 #include "base/Palette.h"
 #include "objects/DrawContext.h"
 #include "objects/GroupObject.h"
-#include "tests/harness/Child.h"
+#include "tests/harness/DocumentUnits.h"
 #include "tests/harness/HandlerDocument.h"
 #include "tests/harness/Pixels.h"
 #include "tests/harness/ReceiverArea.h"
@@ -31,29 +28,12 @@ namespace {
 
 constexpr int kRed = 1, kGreen = 2, kBlue = 4, kWhite = 7;
 
-MessageRecord Shifted(int code, int n, int dx, int dy, int copy = 0) {
-  MessageRecord r = UnitOf(48, KIND_MODIFY, n, code, 0);
-  r.PutFloat(36, FracX(dx));
-  r.PutFloat(40, FracY(dy));
-  r.PutWord(44, copy);
-  return r;
-}
-MessageRecord MoveUnit(int n, int dx, int dy) { return Shifted(3, n, dx, dy); }
-MessageRecord CopyUnit(int n, int copy, int dx, int dy) { return Shifted(99, n, dx, dy, copy); }
+MessageRecord MoveUnit(int n, int dx, int dy) { return ShiftUnit(3, 0, n, dx, dy); }
+MessageRecord CopyUnit(int n, int copy, int dx, int dy) { return ShiftUnit(99, 0, n, dx, dy, copy); }
 MessageRecord DeleteUnit(int n) { return UnitOf(36, KIND_REMOVE, n, 1, 0); }
 
 // A document unit for a file of these contents in a directory of its own.
-void LoadFile(const std::string& contents) {
-  const std::string dir = MakeTempDir("groupdraw");
-  char cwd[4096];
-  ASSERT_EQ(getcwd(cwd, sizeof cwd), cwd);
-  ASSERT_EQ(chdir(dir.c_str()), 0);
-  WriteFile("groups.wb", contents);
-  MessageRecord load = UnitOf(56, KIND_DOCUMENT, 0, 0, 0);
-  load.PutString(MSG_CODE, 32, "groups.wb");
-  SendUnit(load);
-  ASSERT_EQ(chdir(cwd), 0);
-}
+void LoadFile(const std::string& contents) { LoadDocumentText(contents, "groupdraw"); }
 
 class GroupPixels : public ReceiverDrawTest {
  protected:
@@ -330,18 +310,6 @@ TEST_F(GroupPixels, AGroupUnitDrawsWhatItShows) {
     // Live first: ExpectColours reads the window before its whole redraw.
     ExpectColours(c.points, c.name);
   }
-}
-
-// What the document holds, as the library writes it.
-std::string WrittenDocument() {
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* out = open_memstream(&text, &size);
-  TheDocument->Write(out);
-  std::fclose(out);
-  std::string written(text, size);
-  std::free(text);
-  return written;
 }
 
 struct RoundTrip {
