@@ -42,6 +42,9 @@ class DrawObject : public TavoObject, public Selectable {
   // whatever shows a group or an overlay page holding it leaves it hidden,
   // and only its own undo clears this and shows it (see DeletionHides).
   unsigned char deleted = 0;
+  // Held by a template, which draws it under its pages; never destroyed
+  // while the document lives.
+  unsigned char templated = 0;
 };
 
 class ColoredObject : public DrawObject {

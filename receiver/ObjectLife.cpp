@@ -6,8 +6,6 @@
 #include "document/GroupMembers.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
-#include "document/Template.h"
-#include "document/TemplateList.h"
 #include "objects/DrawObject.h"
 #include "objects/GroupMembership.h"
 #include "objects/GroupObject.h"
@@ -22,22 +20,13 @@ bool IsDying(const GroupObject* group, void* dying) {
   return static_cast<Dying*>(dying)->count(static_cast<const DrawObject*>(group)) != 0;
 }
 
-// Templates are few and short; asked only of an object nothing else holds.
-bool InTemplate(const TavoPageList* doc, const DrawObject* object) {
-  if (!doc->templates) return false;
-  for (const Template* t = doc->templates->first; t; t = t->next)
-    for (const DisplayNode* node = t->first; node; node = node->next)
-      if (node->object == object) return true;
-  return false;
-}
-
 // Held by anything but the groups that are dying with it.
 bool HeldBesides(const TavoPageList* doc, const DrawObject* object, Dying* dying) {
   if (object->selection.Watched()) return true;  // a layer, wherever it lies
   if (doc && object == static_cast<const DrawObject*>(doc->pointer)) return true;
   if (HeldByGroup(object, dying ? IsDying : nullptr, dying)) return true;
-  if (TheDeletedList.Holds(object)) return true;
-  return doc && InTemplate(doc, object);
+  if (object->templated) return true;
+  return TheDeletedList.Holds(object);
 }
 
 }  // namespace

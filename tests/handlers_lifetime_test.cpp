@@ -55,6 +55,7 @@ std::string StartingDocument() {
          "</GROUP>\n</LAYER>\n</PAGE>\n</DOC>\n</PAGE>\n</DOC>\n";
 }
 constexpr int kStartingNumbers = 14;
+constexpr int kFirstOverlayNumber = 9;
 constexpr int kOverlays = 2;
 
 MessageRecord OverlayUnit(int overlay, bool show) {
@@ -122,12 +123,15 @@ class LifeStream {
       }
       PointList(steps, first, next_ - 1);
     } else if (roll < 32) {
-      // Over grouped, copied and overlay objects alike.
-      const int first = Any();
+      // Over grouped, copied and overlay objects alike; often over those
+      // the document brought.
+      const int first = Pick(3) == 0 ? Pick(kStartingNumbers) : Any();
       PointList(steps, first, first + Between(0, 8));
     } else if (roll < 44) {
       std::vector<int> members;
       for (int i = 0, k = Between(1, 4); i < k; ++i) members.push_back(Any());
+      // Often with an object of an overlay page, shown or not.
+      if (Pick(2) == 0) members.push_back(Between(kFirstOverlayNumber, kStartingNumbers - 1));
       MessageRecord r = UnitOf(4048, KIND_OBJECT, 0, 10, 0);
       r.PutWord(36, 1);
       r.PutWord(40, 1);
@@ -135,6 +139,7 @@ class LifeStream {
       for (size_t i = 0; i < members.size(); ++i)
         r.PutWord(52 + 8 * static_cast<int>(i), members[i]);
       const int n = New();
+      groups_.push_back(n);
       r.PutWord(MSG_NUMBER, n);
       steps.push_back({"group " + std::to_string(n), r});
     } else if (roll < 54) {
@@ -150,7 +155,9 @@ class LifeStream {
       const int n = deleted_.empty() ? Any() : deleted_[Pick(static_cast<int>(deleted_.size()))];
       steps.push_back({"undo " + std::to_string(n), FilledRectUnit(0, n, 10, 10, 30, 30, 1)});
     } else if (roll < 80) {
-      const int n = Any();
+      // Mostly a group there is, which puts its members into the layer.
+      const int n = groups_.empty() || Pick(4) == 0 ? Any()
+                                                     : groups_[Pick(static_cast<int>(groups_.size()))];
       steps.push_back({"dissolve " + std::to_string(n), ChangeUnit(18, 0, n)});
     } else if (roll < 88) {
       const int overlay = Pick(kOverlays);
@@ -168,7 +175,7 @@ class LifeStream {
 
   std::mt19937 random_;
   int next_ = 100;
-  std::vector<int> numbers_, deleted_;
+  std::vector<int> numbers_, deleted_, groups_;
 };
 
 // What the current page draws, bottom first: for a failure's message.
