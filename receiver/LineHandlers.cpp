@@ -102,7 +102,8 @@ void DestroySegments(TavoPage* page, TavoPageList* doc, std::vector<DrawObject*>
   std::sort(segments.begin(), segments.end());
   segments.erase(std::unique(segments.begin(), segments.end()), segments.end());
   for (DrawObject* segment : segments) {
-    if (segment == static_cast<DrawObject*>(doc->pointer)) continue;
+    // One unmarked again, past the range's count, was not taken at all.
+    if (segment == static_cast<DrawObject*>(doc->pointer) || segment->selection != 1) continue;
     if (ObjectHeld(doc, segment)) {
       segment->selection = HeldByGroup(segment) ? -1 : 0;
       segment->deleted = 1;
