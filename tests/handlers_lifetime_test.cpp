@@ -3,7 +3,8 @@
 // deletes, undos, dissolves, point-list units whose ranges cover grouped
 // and overlay objects, and overlay pages shown and hidden. After every unit
 // the window must equal a whole redraw of the page; at the end the document
-// is written and read back and must show what the page showed. Under
+// is written and read back and must show what the page showed, and nothing
+// the page draws may be left held by nothing, which no release finds. Under
 // AddressSanitizer an object freed while anything still holds it is
 // reported at its next use.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "document/TavoPageList.h"
 #include "objects/DrawObject.h"
 #include "receiver/Globals.h"
+#include "receiver/ObjectLife.h"
 #include "receiver/PageDisplay.h"
 #include "tests/harness/DocumentUnits.h"
 #include "tests/harness/PageGrabber.h"
@@ -210,6 +212,18 @@ class ObjectLife : public GrabbingDrawTest {
     ADD_FAILURE() << "after " << after << ", the window differs from a whole redraw";
     return false;
   }
+  // Nothing the page draws is held by nothing: such an object could never
+  // be freed (the pieces of a group copy whose group a stroke freed).
+  bool NothingOrphaned(const std::string& after) {
+    for (DisplayNode* node = TheDocument->CurrentPage()->displayList->first; node;
+         node = node->next)
+      if (!ObjectHeld(TheDocument, node->object)) {
+        ADD_FAILURE() << "after " << after << ", object " << node->object->number
+                      << " is held by nothing";
+        return false;
+      }
+    return true;
+  }
   // Every overlay page shown, so that the page read back, whose overlay
   // pages come back hidden, can be shown alike.
   void ShowOverlays() {
@@ -224,6 +238,7 @@ class ObjectLife : public GrabbingDrawTest {
     LifeStream stream(seed);
     for (const Step& step : stream.Make(length)) {
       SendUnit(step.unit);
+      if (!NothingOrphaned(step.what)) return;
       if (step.drawnLater) RedrawPage(TheDocument->CurrentPage());
       else if (!MatchesWholeRedraw(step.what)) return;
     }
