@@ -255,6 +255,26 @@ class ObjectLife : public GrabbingDrawTest {
   }
 };
 
+// An overlay object grouped with a page object, the group dissolved (which
+// puts the object into the page's layer too) and a stroke over its number:
+// the overlay page, not shown, still holds it, so it stays, hidden, and is
+// found again; showing the overlay page leaves it hidden, as the stroke took it.
+TEST_F(ObjectLife, AStrokeLeavesWhatAnOverlayPageHolds) {
+  ASSERT_NO_FATAL_FAILURE(LoadDocumentText(StartingDocument(), "lifetime"));
+  SendUnit(GroupUnit(0, 100, {kFirstOverlayNumber, 0}));
+  SendUnit(ChangeUnit(18, 0, 100));
+  SendUnit(PointListUnit(9, 0, 101, 1, 1, kFirstOverlayNumber, kFirstOverlayNumber));
+  DrawObject* object = Find(kFirstOverlayNumber);
+  ASSERT_NE(object, nullptr) << "the overlay page's object went";
+  EXPECT_TRUE(ObjectHeld(TheDocument, object));
+  SendUnit(OverlayUnit(0, true));
+  EXPECT_EQ(Find(kFirstOverlayNumber), object);
+  EXPECT_EQ(object->visible, 0) << "the stroke took it";
+  EXPECT_TRUE(Find(kFirstOverlayNumber + 1)->visible) << "the rest of the overlay page shows";
+  SendUnit(OverlayUnit(0, false));
+  EXPECT_TRUE(NothingOrphaned("the overlay page hidden again"));
+}
+
 TEST_F(ObjectLife, SeededStreamsKeepWhatIsHeldAndShowWhatIsShown) {
   for (unsigned seed = 1; seed <= 8; ++seed) Run(seed, 150);
 }
