@@ -7,6 +7,7 @@
 #include "objects/WrittenOnce.h"
 #include "document/WriteEach.h"
 #include "objects/DrawObject.h"
+#include "objects/WrittenElements.h"
 
 namespace {
 
@@ -269,18 +270,21 @@ int TavoDrawList::BoundsNotIn(const TavoList* other, int* x1, int* y1, int* x2, 
 // well; the group's element writes them, so the layer does not. Written
 // as part of a page, the page has found what all of its groups hold, and
 // an object that the layer holds twice, or that an earlier layer wrote, is
-// written once.
+// written once. An object that a deletion hides is kept only for its undo
+// and is not written.
 void TavoDrawList::Write(FILE* out) {
   fprintf(out, "<LAYER orient=bottomleft>\n");
   WrittenOnce once;
   std::unordered_set<DrawObject*>& inGroups = once.InGroups();
   if (once.Outermost())
     ForEach([&inGroups](void* element) {
-      CollectWrittenMembers(static_cast<DrawObject*>(element), &inGroups);
+      DrawObject* object = static_cast<DrawObject*>(element);
+      if (WritesLayerObject(object)) CollectWrittenMembers(object, &inGroups);
     });
   ForEach([out, &inGroups, &once](void* element) {
     DrawObject* object = static_cast<DrawObject*>(element);
-    if (!inGroups.count(object) && once.Claim(object)) object->Write(out);
+    if (WritesLayerObject(object) && !inGroups.count(object) && once.Claim(object))
+      object->Write(out);
   });
   fprintf(out, "</LAYER>\n");
 }

@@ -14,6 +14,7 @@
 #include "document/WriteEach.h"
 #include "objects/DrawContext.h"
 #include "objects/DrawObject.h"
+#include "objects/GroupMembership.h"
 #include "objects/Targets.h"
 
 namespace {
@@ -64,10 +65,11 @@ MessageRecord* TavoOverlay::Encode(int number, int* length) {
 void TavoOverlay::SetShown(bool shown) {
   TavoDrawList* layer = Layer(0);
   if (!layer) return;
+  // What a deletion hides stays hidden until its undo.
   layer->ForEach([shown](void* element) {
     DrawObject* object = static_cast<DrawObject*>(element);
-    if (shown) object->Show();
-    else object->Hide();
+    if (!shown) object->Hide();
+    else if (!DeletionHides(object)) object->Show();
   });
 }
 

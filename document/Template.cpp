@@ -32,6 +32,7 @@ void Template::ReadItems(TagNode* element, const char* directory) {
 }
 
 void Template::AddItem(DrawObject* object) {
+  if (object) object->templated = 1;
   DisplayNode* node = new DisplayNode(object);
   node->prev = last;
   if (last) last->next = node;

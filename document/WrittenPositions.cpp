@@ -12,12 +12,14 @@
 
 namespace {
 
-// Each object of the layers of the page and of its overlay pages.
+// Each object that the layers of the page and of its overlay pages write.
 template <class Function>
 void ForEachLayerObject(TavoPage* page, Function function) {
   auto layerObjects = [&function](void* layer) {
-    static_cast<TavoDrawList*>(layer)->ForEach(
-        [&function](void* element) { function(static_cast<DrawObject*>(element)); });
+    static_cast<TavoDrawList*>(layer)->ForEach([&function](void* element) {
+      DrawObject* object = static_cast<DrawObject*>(element);
+      if (WritesLayerObject(object)) function(object);
+    });
   };
   page->ForEach(layerObjects);
   if (page->overlays)

@@ -38,6 +38,13 @@ class DrawObject : public TavoObject, public Selectable {
   int width = 0, height = 0;
   StackPosition position = 0;  // place in the page's display order; 0 = not placed
   unsigned char visible = 1;
+  // Hidden by its own deletion (a delete unit, or a stroke that took it):
+  // whatever shows a group or an overlay page holding it leaves it hidden,
+  // and only its own undo clears this and shows it (see DeletionHides).
+  unsigned char deleted = 0;
+  // Held by a template, which draws it under its pages; never destroyed
+  // while the document lives.
+  unsigned char templated = 0;
 };
 
 class ColoredObject : public DrawObject {

@@ -71,6 +71,10 @@ bool WalkMembers(GroupObject* group, Visitor visit) {
   return WalkMembers(group, visit, [](GroupObject*, DrawObject*) { return true; });
 }
 
+// A member hidden by its own deletion stays out of what shows the group and
+// of its copies, with everything under it, until its own undo.
+bool NotDeleted(GroupObject*, DrawObject* member) { return !member->deleted; }
+
 int Next(int n) { return static_cast<int>(static_cast<unsigned>(n) + 1u); }
 }  // namespace
 
@@ -124,7 +128,7 @@ void GroupObject::DropMember(DrawObject* member) {
 GroupObject* GroupObject::Clone() {
   // Each nested group is rebuilt from its members' clones once they are all
   // made; an object that two nested groups share is copied once and shared
-  // by their copies.
+  // by their copies. A member deleted on its own has no clone.
   std::vector<std::vector<DrawObject*>> clones(1);
   std::unordered_map<DrawObject*, DrawObject*> copies;
   auto keep = [&](DrawObject* original, DrawObject* copy) {
@@ -147,7 +151,7 @@ GroupObject* GroupObject::Clone() {
       if (copy != copies.end()) clones.back().push_back(copy->second);
     }
     return true;
-  });
+  }, NotDeleted);
   return new GroupObject(clones[0].data(), static_cast<int>(clones[0].size()), number);
 }
 
@@ -319,15 +323,21 @@ int GroupObject::Contains(int px, int py) {
   return missed ? 0 : 1;
 }
 
-// The group and everything under it, nested groups included.
+// The group and everything under it, nested groups included; showing
+// passes over what a deletion of its own hides.
 void GroupObject::SetShown(bool shown) {
   visible = shown ? 1 : 0;
-  WalkMembers(this, [shown](DrawObject* member, Visit visit) {
-    if (visit == Visit::kEnter) member->visible = shown ? 1 : 0;
-    else if (visit == Visit::kLeaf && shown) member->Show();
-    else if (visit == Visit::kLeaf) member->Hide();
-    return true;
-  });
+  WalkMembers(
+      this,
+      [shown](DrawObject* member, Visit visit) {
+        if (visit == Visit::kEnter) member->visible = shown ? 1 : 0;
+        else if (visit == Visit::kLeaf && shown) member->Show();
+        else if (visit == Visit::kLeaf) member->Hide();
+        return true;
+      },
+      [shown](GroupObject* holder, DrawObject* member) {
+        return !shown || NotDeleted(holder, member);
+      });
 }
 
 void GroupObject::Show() { SetShown(true); }

@@ -9,7 +9,8 @@ class GroupObject : public DrawObject {
  public:
   // Keeps a copy of the first `count` entries of the array (null entries
   // and repetitions of a member are left out), marks each member -1 and
-  // shows it. Every operation below reaches each object under the group
+  // shows it (but one that a deletion of its own hides, DrawObject::deleted,
+  // with what lies under it: so does Show, and Clone leaves it out). Every operation below reaches each object under the group
   // once, however many nested groups hold it.
   GroupObject(DrawObject* const* members, int count, int number);
   // Members go back to selection 0 and stay alive; members destroyed

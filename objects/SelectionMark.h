@@ -32,6 +32,8 @@ class SelectionMark {
   void Watch(SelectionWatcher* watcher);
   int Unwatch(SelectionWatcher* watcher);
   int NodesIn(const SelectionWatcher* watcher) const;
+  // Whether any list (any layer) holds the object at all.
+  bool Watched() const { return firstWatcher_ || (more_ && !more_->empty()); }
 
  private:
   friend struct Selectable;

@@ -1,6 +1,7 @@
 #include "objects/WrittenElements.h"
 
 #include "objects/DrawObject.h"
+#include "objects/GroupMembership.h"
 
 bool WritesElement(DrawObject* object) {
   switch (object->GetType()) {
@@ -41,5 +42,9 @@ bool WritesPosition(DrawObject* object) {
 }
 
 bool WritesMember(const DrawObject* group, const DrawObject* member) {
-  return member->visible || !group->visible;
+  return member->visible || (!group->visible && !DeletionHides(member));
+}
+
+bool WritesLayerObject(const DrawObject* object) {
+  return object->visible || !DeletionHides(object);
 }

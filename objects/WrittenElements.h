@@ -12,6 +12,10 @@ bool WritesElement(DrawObject* object);
 // the telepointer write none).
 bool WritesPosition(DrawObject* object);
 
-// False for a member hidden while its group is shown: it was deleted from
-// the page after the group was made, and the file must not bring it back.
+// False for a member hidden while its group is shown (it was deleted from
+// the page after the group was made, or lies in an overlay page not shown)
+// and for one that a deletion hides: the file must not bring it back.
 bool WritesMember(const DrawObject* group, const DrawObject* member);
+// False for an object of a layer that a deletion hides (its own, or that of
+// a group holding it): it stays in the layer only for its undo.
+bool WritesLayerObject(const DrawObject* object);

@@ -12,6 +12,7 @@
 #include "document/TavoDrawList.h"
 #include "document/TavoPage.h"
 #include "objects/FreeHand.h"
+#include "objects/GroupMembership.h"
 #include "objects/Line.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDamage.h"
@@ -165,7 +166,10 @@ void AppendPoints(TavoPageList* doc, int p, int n, const float* floats, int leng
 
 void DuplicateObject(TavoPageList* doc, int p, int n, int number, int dx, int dy) {
   TavoPage* page = FindOrCreatePage(doc, p);
-  if (DrawObject* object = FindObject(page, n)) {
+  DrawObject* object = FindObject(page, n);
+  // What a deletion hides (a member found through its group) has nothing
+  // to show in a copy.
+  if (object && !(!object->visible && DeletionHides(object))) {
     TavoDrawList* layer = page->LayerOf(object);
     if (!layer) layer = page->CurrentLayer();
     TavoObject* clone = layer ? object->Clone() : nullptr;

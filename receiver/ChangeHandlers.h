@@ -25,5 +25,6 @@ void AppendPoints(TavoPageList* doc, int p, int n, const float* floats, int leng
                   int unused2);
 // A copy of object n, moved by (dx, dy) and numbered copy, in the layer that
 // holds the original (the current layer when none does), on top of the
-// page; a group's copy with its members in their order.
+// page; a group's copy with its members in their order, but for those that
+// a deletion of their own hides. A deleted object is not copied.
 void DuplicateObject(TavoPageList* doc, int p, int n, int copy, int dx, int dy);

@@ -87,6 +87,7 @@ void DeleteObject(TavoPageList* doc, int p, int n) {
   if (layer) {
     NoteObject(page, object);
     object->Hide();
+    object->deleted = 1;
     TheDeletedList.Append(layer, object);
     layer->Remove(object);
   }
@@ -94,6 +95,7 @@ void DeleteObject(TavoPageList* doc, int p, int n) {
 }
 
 void UndoDeletion(TavoPage* page, DeletedEntry* entry) {
+  entry->object->deleted = 0;
   entry->object->Show();
   NoteObject(page, entry->object);
   // Back at the end of its layer; its place in the display list never went.

@@ -50,9 +50,10 @@ class DeletedList {
 
 extern DeletedList TheDeletedList;
 
-// Hides the object n of page p, remembers it and takes it out of its layer;
-// redraws the page in any case.
+// Hides the object n of page p, marks it deleted (DrawObject::deleted: no
+// group or overlay page shows it again), remembers it and takes it out of
+// its layer; redraws the page in any case.
 void DeleteObject(TavoPageList* doc, int p, int n);
-// Brings the entry's object back into its layer, forgets the entry and
-// redraws the page.
+// Brings the entry's object back into its layer, no longer deleted, forgets
+// the entry and redraws the page.
 void UndoDeletion(TavoPage* page, DeletedEntry* entry);

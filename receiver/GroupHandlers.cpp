@@ -28,6 +28,30 @@ bool HoldsNumber(const std::vector<DrawObject*>& members, int n) {
   return false;
 }
 
+// The drawn parts under the objects (groups stand for their members) that
+// are hidden now.
+std::vector<DrawObject*> HiddenParts(DrawObject* const* objects, size_t count) {
+  std::vector<DrawObject*> hidden;
+  for (size_t i = 0; i < count; ++i)
+    ForEachPart(objects[i], [&hidden](DrawObject* part) {
+      if (!part->visible && !GroupMembers(part)) hidden.push_back(part);
+      return true;
+    });
+  return hidden;
+}
+
+// Those of the parts that a group unit showed are drawn at once, so that
+// the window shows what a whole redraw would; nothing else is repainted.
+void DrawShownParts(TavoPage* page, const std::vector<DrawObject*>& parts) {
+  bool shown = false;
+  for (DrawObject* part : parts)
+    if (part->visible) {
+      NoteDrawing(page, part);
+      shown = true;
+    }
+  if (shown) RedrawChanged(page);
+}
+
 }  // namespace
 
 void CreateGroup(TavoPageList* doc, int p, int n, const int* numbers, int count) {
@@ -42,21 +66,16 @@ void CreateGroup(TavoPageList* doc, int p, int n, const int* numbers, int count)
     if (member && named.Insert(member)) members.push_back(member);
   }
   if (HoldsNumber(members, n)) return;
-  // The group shows every member, and its members stay where they are:
-  // only what was hidden draws anew, at the next redraw.
-  std::vector<DrawObject*> hidden;
-  for (DrawObject* member : members)
-    ForEachPart(member, [&hidden](DrawObject* part) {
-      if (!part->visible && !GroupMembers(part)) hidden.push_back(part);
-      return true;
-    });
+  // The group shows every member but what a deletion of its own hides, and
+  // its members stay where they are: only what was hidden draws anew.
+  std::vector<DrawObject*> hidden = HiddenParts(members.data(), members.size());
   for (DrawObject* member : members) member->selection = 1;
   GroupObject* group = new GroupObject(members.data(), static_cast<int>(members.size()), n);
-  for (DrawObject* part : hidden) NoteDrawing(page, part);
   // The group has marked its members -1: only other marked objects go.
   NoteSelected(page);
   page->DeleteSelected();
   page->AddObject(layer, group);
+  DrawShownParts(page, hidden);
 }
 
 void DissolveGroup(TavoPageList* doc, int p, int n) {
@@ -66,14 +85,21 @@ void DissolveGroup(TavoPageList* doc, int p, int n) {
   GroupObject* group = found && found->GetType() == TYPE_GROUP ? dynamic_cast<GroupObject*>(found)
                                                                : nullptr;
   if (!group || !layer) return;
+  std::vector<DrawObject*> hidden =
+      HiddenParts(group->members, static_cast<size_t>(group->count));
   NoteObject(page, group);
   group->Hide();
+  // A member that a deletion of its own hides stays hidden, and out of the
+  // layer: its undo puts it back where it was.
   for (int i = 0; i < group->count && group->members[i]; ++i) {
-    group->members[i]->Show();
-    layer->Add(group->members[i]);
+    DrawObject* member = group->members[i];
+    if (member->deleted) continue;
+    member->Show();
+    layer->Add(member);
   }
   group->selection = 0;
   NoteObject(page, group);
   TheDeletedList.Append(layer, group);
   layer->Remove(group);
+  DrawShownParts(page, hidden);
 }

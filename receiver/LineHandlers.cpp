@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/DisplayList.h"
+#include "document/GroupMembers.h"
 #include "document/TavoDrawList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
@@ -14,8 +15,9 @@
 #include "objects/FreeHand.h"
 #include "objects/Line.h"
 #include "objects/PolyLines.h"
+#include "objects/GroupMembership.h"
 #include "objects/TavoPointer.h"
-#include "receiver/DeletedList.h"
+#include "receiver/ObjectLife.h"
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
@@ -93,18 +95,28 @@ std::vector<XPoint> CollectSegmentsByWalk(TavoDrawList* layer, int first, int la
 
 namespace {
 
-// Segments that left every layer are taken out of the page and destroyed;
-// one that a layer or the deleted list still holds, or the telepointer,
-// stays as it is.
+// Segments that nothing holds any more are destroyed. One that something
+// still holds (another layer, a group, the deleted list, the telepointer)
+// stays alive and hidden, as a deletion leaves it: unmarked, or a group's
+// member again, which showing the group leaves hidden.
 void DestroySegments(TavoPage* page, TavoPageList* doc, std::vector<DrawObject*>& segments) {
   std::sort(segments.begin(), segments.end());
   segments.erase(std::unique(segments.begin(), segments.end()), segments.end());
-  std::vector<DrawObject*> unheld;
-  for (DrawObject* segment : segments)
-    if (segment != static_cast<DrawObject*>(doc->pointer) && !page->LayerOf(segment) &&
-        !TheDeletedList.Holds(segment))
-      unheld.push_back(segment);
-  page->displayList->Discard(unheld);
+  for (DrawObject* segment : segments) {
+    // One unmarked again, past the range's count, was not taken at all.
+    if (segment == static_cast<DrawObject*>(doc->pointer) || segment->selection != 1) continue;
+    if (ObjectHeld(doc, segment)) {
+      segment->selection = HeldByGroup(segment) ? -1 : 0;
+      segment->deleted = 1;
+    } else if (GroupMembers(segment)) {
+      // The group goes, and what it hid stays hidden without it.
+      ForEachPart(segment, [](DrawObject* part) {
+        if (!part->visible) part->deleted = 1;
+        return true;
+      });
+    }
+  }
+  DestroyUnheld(page, doc, segments);
 }
 
 // Makes the point-list object from the segments (none when `collect` is
@@ -124,7 +136,7 @@ FreeHand* CreatePointList(TavoPageList* doc, int p, bool collect, int first, int
     // Hidden now, gone from the pixmap at the next redraw.
     NoteSelected(page);
     page->DeleteSelected();
-    // The stroke carries their points: nothing else needs the segments.
+    // The stroke carries their points: only what something else holds stays.
     DestroySegments(page, doc, segments);
     count = static_cast<int>(collected.size());
     if (count) {

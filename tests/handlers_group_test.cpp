@@ -2,10 +2,12 @@
 // backing pixmap: a group made by a unit and one read from a file are
 // copied, moved, raised, lowered and deleted as one; hostile groups that
 // name members again and again, nest them, or would hold themselves, cost
-// what their distinct objects cost and leave the window answering.
+// what their distinct objects cost and leave the window answering. A member
+// deleted out of its group stays deleted through the group's copy, undo
+// and dissolve; a group unit draws what it shows; a written document reads
+// back as the page showed.
 #include <gtest/gtest.h>
 // After gtest: X defines macros that clash with its names.
-#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -15,7 +17,7 @@
 #include "base/Palette.h"
 #include "objects/DrawContext.h"
 #include "objects/GroupObject.h"
-#include "tests/harness/Child.h"
+#include "tests/harness/DocumentUnits.h"
 #include "tests/harness/HandlerDocument.h"
 #include "tests/harness/Pixels.h"
 #include "tests/harness/ReceiverArea.h"
@@ -26,29 +28,12 @@ namespace {
 
 constexpr int kRed = 1, kGreen = 2, kBlue = 4, kWhite = 7;
 
-MessageRecord Shifted(int code, int n, int dx, int dy, int copy = 0) {
-  MessageRecord r = UnitOf(48, KIND_MODIFY, n, code, 0);
-  r.PutFloat(36, FracX(dx));
-  r.PutFloat(40, FracY(dy));
-  r.PutWord(44, copy);
-  return r;
-}
-MessageRecord MoveUnit(int n, int dx, int dy) { return Shifted(3, n, dx, dy); }
-MessageRecord CopyUnit(int n, int copy, int dx, int dy) { return Shifted(99, n, dx, dy, copy); }
+MessageRecord MoveUnit(int n, int dx, int dy) { return ShiftUnit(3, 0, n, dx, dy); }
+MessageRecord CopyUnit(int n, int copy, int dx, int dy) { return ShiftUnit(99, 0, n, dx, dy, copy); }
 MessageRecord DeleteUnit(int n) { return UnitOf(36, KIND_REMOVE, n, 1, 0); }
 
 // A document unit for a file of these contents in a directory of its own.
-void LoadFile(const std::string& contents) {
-  const std::string dir = MakeTempDir("groupdraw");
-  char cwd[4096];
-  ASSERT_EQ(getcwd(cwd, sizeof cwd), cwd);
-  ASSERT_EQ(chdir(dir.c_str()), 0);
-  WriteFile("groups.wb", contents);
-  MessageRecord load = UnitOf(56, KIND_DOCUMENT, 0, 0, 0);
-  load.PutString(MSG_CODE, 32, "groups.wb");
-  SendUnit(load);
-  ASSERT_EQ(chdir(cwd), 0);
-}
+void LoadFile(const std::string& contents) { LoadDocumentText(contents, "groupdraw"); }
 
 class GroupPixels : public ReceiverDrawTest {
  protected:
@@ -190,6 +175,228 @@ TEST_F(GroupPixels, EachObjectUnderAGroupCountsOnce) {
   // The window still answers: a new rectangle is drawn.
   SendUnit(FilledRectUnit(0, 9, 800, 800, 850, 850, kGreen));
   ExpectColours({{825, 825, kGreen}}, "a later unit");
+}
+
+// Red 11 and green 12 in group 10, blue 13 beside them; then a delete
+// unit for 11 alone.
+void RedGreenGroupWithRedDeleted() {
+  SendUnit(FilledRectUnit(0, 11, 100, 100, 200, 200, kRed));
+  SendUnit(FilledRectUnit(0, 12, 300, 100, 400, 200, kGreen));
+  SendUnit(FilledRectUnit(0, 13, 500, 100, 600, 200, kBlue));
+  SendUnit(GroupUnit(0, 10, {11, 12}));
+  SendUnit(DeleteUnit(11));
+}
+// A creation unit with a deleted number undoes that deletion.
+MessageRecord UndoUnit(int n) { return FilledRectUnit(0, n, 10, 10, 20, 20, kBlue); }
+
+struct GroupCase {
+  const char* name;
+  std::function<void()> units;
+  std::vector<std::vector<int>> points;  // x, y, colour, live and after a whole redraw
+};
+
+// A member deleted out of its group stays deleted through whatever the
+// group goes through, until its own undo.
+TEST_F(GroupPixels, AMemberDeletedOutOfItsGroupStaysDeleted) {
+  const std::vector<GroupCase> cases = {
+      {"a copy of the group holds no copy of it",
+       [] { SendUnit(CopyUnit(10, 50, 0, 300)); },
+       {{150, 450, kWhite}, {350, 450, kGreen}, {150, 150, kWhite}, {350, 150, kGreen}}},
+      {"a copy of that copy neither",
+       [] {
+         SendUnit(CopyUnit(10, 50, 0, 300));
+         SendUnit(CopyUnit(50, 51, 600, 0));
+       },
+       {{750, 450, kWhite}, {950, 450, kGreen}, {150, 450, kWhite}}},
+      {"the group deleted and undone",
+       [] {
+         SendUnit(DeleteUnit(10));
+         SendUnit(UndoUnit(10));
+       },
+       {{150, 150, kWhite}, {350, 150, kGreen}}},
+      {"the group dissolved", [] { SendUnit(ChangeUnit(18, 0, 10)); },
+       {{150, 150, kWhite}, {350, 150, kGreen}, {550, 150, kBlue}}},
+      {"an outer group deleted and undone",
+       [] {
+         SendUnit(GroupUnit(0, 20, {10, 13}));
+         SendUnit(DeleteUnit(20));
+         SendUnit(UndoUnit(20));
+       },
+       {{150, 150, kWhite}, {350, 150, kGreen}, {550, 150, kBlue}}},
+      {"a new group naming it",
+       [] { SendUnit(GroupUnit(0, 30, {11, 13})); },
+       {{150, 150, kWhite}, {550, 150, kBlue}}},
+      {"its own undo after the group's undo shows it",
+       [] {
+         SendUnit(DeleteUnit(10));
+         SendUnit(UndoUnit(10));
+         SendUnit(UndoUnit(11));
+       },
+       {{150, 150, kRed}, {350, 150, kGreen}}},
+      {"its own undo after the dissolve shows it",
+       [] {
+         SendUnit(ChangeUnit(18, 0, 10));
+         SendUnit(UndoUnit(11));
+       },
+       {{150, 150, kRed}, {350, 150, kGreen}}},
+  };
+  for (const GroupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    ShowFirstPage();
+    RedGreenGroupWithRedDeleted();
+    ExpectColours({{150, 150, kWhite}, {350, 150, kGreen}}, "deleted");
+    c.units();
+    ExpectColours(c.points, c.name);
+  }
+}
+
+// A page of red 0 and green 1 on its page, blue 2 on an overlay page that
+// is not shown.
+void LoadPageWithHiddenOverlay() {
+  LoadFile(
+      "<DOC>\n<PAGE backg=7 name=\"P\">\n<LAYER orient=bottomleft>\n"
+      "<FILLEDRECT x=100 y=100 width=100 height=100 fcolor=1 position=1></FILLEDRECT>\n"
+      "<FILLEDRECT x=300 y=100 width=100 height=100 fcolor=2 position=2></FILLEDRECT>\n"
+      "</LAYER>\n<DOC orient=bottomleft>\n<PAGE backg=7 resistant=0 name=\"preview\">\n"
+      "<LAYER orient=bottomleft>\n"
+      "<FILLEDRECT x=500 y=100 width=100 height=100 fcolor=4 position=3></FILLEDRECT>\n"
+      "</LAYER>\n</PAGE>\n</DOC>\n</PAGE>\n</DOC>\n");
+}
+
+// A group unit that shows what was hidden draws it at once: the window
+// equals a whole redraw right after the unit.
+TEST_F(GroupPixels, AGroupUnitDrawsWhatItShows) {
+  const std::vector<GroupCase> cases = {
+      {"a member of a deleted group",
+       [] {
+         SendUnit(FilledRectUnit(0, 11, 100, 100, 200, 200, kRed));
+         SendUnit(FilledRectUnit(0, 12, 300, 100, 400, 200, kGreen));
+         SendUnit(GroupUnit(0, 10, {11, 12}));
+         SendUnit(DeleteUnit(10));
+         SendUnit(GroupUnit(0, 30, {11}));
+       },
+       {{150, 150, kRed}, {350, 150, kWhite}}},
+      {"the members of a group in a deleted group, dissolved",
+       [] {
+         SendUnit(FilledRectUnit(0, 11, 100, 100, 200, 200, kRed));
+         SendUnit(FilledRectUnit(0, 12, 300, 100, 400, 200, kGreen));
+         SendUnit(FilledRectUnit(0, 13, 500, 100, 600, 200, kBlue));
+         SendUnit(GroupUnit(0, 10, {11, 12}));
+         SendUnit(GroupUnit(0, 20, {10, 13}));
+         SendUnit(DeleteUnit(20));
+         SendUnit(ChangeUnit(18, 0, 10));
+       },
+       {{150, 150, kRed}, {350, 150, kGreen}, {550, 150, kWhite}}},
+      {"an object of an overlay page not shown",
+       [] {
+         LoadPageWithHiddenOverlay();
+         SendUnit(GroupUnit(0, 30, {2, 0}));
+       },
+       {{150, 150, kRed}, {350, 150, kGreen}, {550, 150, kBlue}}},
+      {"an object of an overlay page not shown, in a copy",
+       [] {
+         LoadPageWithHiddenOverlay();
+         SendUnit(GroupUnit(0, 30, {2}));
+         SendUnit(CopyUnit(30, 31, 0, 300));
+       },
+       {{550, 150, kBlue}, {550, 450, kBlue}}},
+  };
+  for (const GroupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    ShowFirstPage();
+    c.units();
+    // Live first: ExpectColours reads the window before its whole redraw.
+    ExpectColours(c.points, c.name);
+  }
+}
+
+struct RoundTrip {
+  const char* name;
+  std::function<void()> units;
+  std::vector<int> overlaysShown;        // shown again after reading: they come back hidden
+  std::vector<std::vector<int>> points;  // x, y, colour, before writing and after reading
+};
+
+// Written and read back, the page shows what it showed: what a deletion
+// hides is not written.
+TEST_F(GroupPixels, AWrittenDocumentReadsBackAsThePageShowed) {
+  auto redGreenBlue = [] {
+    SendUnit(FilledRectUnit(0, 11, 100, 100, 200, 200, kRed));
+    SendUnit(FilledRectUnit(0, 12, 300, 100, 400, 200, kGreen));
+    SendUnit(FilledRectUnit(0, 13, 500, 100, 600, 200, kBlue));
+    SendUnit(GroupUnit(0, 10, {11, 12}));
+  };
+  const std::vector<RoundTrip> cases = {
+      {"a deleted group",
+       [&] {
+         redGreenBlue();
+         SendUnit(DeleteUnit(10));
+       },
+       {},
+       {{150, 150, kWhite}, {350, 150, kWhite}, {550, 150, kBlue}}},
+      {"a deleted outer group",
+       [&] {
+         redGreenBlue();
+         SendUnit(GroupUnit(0, 20, {10, 13}));
+         SendUnit(DeleteUnit(20));
+       },
+       {},
+       {{150, 150, kWhite}, {350, 150, kWhite}, {550, 150, kWhite}}},
+      {"a member deleted out of its group",
+       [&] {
+         redGreenBlue();
+         SendUnit(DeleteUnit(11));
+       },
+       {},
+       {{150, 150, kWhite}, {350, 150, kGreen}}},
+      {"a member deleted out of a group then deleted, the group undone",
+       [&] {
+         redGreenBlue();
+         SendUnit(DeleteUnit(11));
+         SendUnit(DeleteUnit(10));
+         SendUnit(UndoUnit(10));
+       },
+       {},
+       {{150, 150, kWhite}, {350, 150, kGreen}}},
+      {"a deleted group holding an overlay page's object",
+       [] {
+         LoadPageWithHiddenOverlay();
+         SendUnit(UnitOf(36, KIND_PAGE_COMMAND, 0, 23, 0));  // shown
+         SendUnit(GroupUnit(0, 30, {2, 0}));
+         SendUnit(DeleteUnit(30));
+       },
+       {0},
+       {{150, 150, kWhite}, {350, 150, kGreen}, {550, 150, kWhite}}},
+      {"group members taken by a filled polygon",
+       [&] {
+         redGreenBlue();
+         // The triangle (100, 100), (200, 200), (400, 200), off the probes.
+         SendUnit(PointListUnit(18, 0, 40, kBlue, 1, 11, 12));
+       },
+       {},
+       {{120, 180, kWhite}, {350, 120, kWhite}, {300, 195, kBlue}, {550, 150, kBlue}}},
+      {"a dissolved group, whose members stay",
+       [&] {
+         redGreenBlue();
+         SendUnit(ChangeUnit(18, 0, 10));
+       },
+       {},
+       {{150, 150, kRed}, {350, 150, kGreen}, {550, 150, kBlue}}},
+  };
+  for (const RoundTrip& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    ShowFirstPage();
+    c.units();
+    ExpectColours(c.points, "before writing");
+    const std::string written = WrittenDocument();
+    LoadFile(written);
+    for (int overlay : c.overlaysShown)
+      SendUnit(UnitOf(36, KIND_PAGE_COMMAND, overlay, 23, 0));
+    ExpectColours(c.points, "read back from:\n" + written);
+  }
 }
 
 }  // namespace

@@ -7,9 +7,6 @@
 #include <gtest/gtest.h>
 // After gtest: X defines macros that clash with its names.
 #include <X11/Xlib.h>
-#include <X11/extensions/XShm.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <cstdint>
 #include <cstring>
@@ -27,6 +24,7 @@
 #include "receiver/ObjectLookup.h"
 #include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
+#include "tests/harness/PageGrabber.h"
 #include "tests/harness/ReceiverDrawTest.h"
 #include "tests/harness/Units.h"
 #include "text/Char.h"
@@ -39,101 +37,6 @@ struct Step {
   std::string what;
   std::function<void()> run;
 };
-
-struct Picture {
-  std::vector<char> pixels;
-  int width = 0, height = 0, stride = 0, depth = 0;
-};
-
-// Through shared memory: a page a step, twice over, is too much for the
-// connection.
-class Grabber {
- public:
-  explicit Grabber(Display* display) : display_(display) {
-    const int screen = DefaultScreen(display);
-    image_ = XShmCreateImage(display, DefaultVisual(display, screen),
-                             DefaultDepth(display, screen), ZPixmap, nullptr, &segment_,
-                             kPageWidth, kPageHeight);
-    if (!image_) return;
-    segment_.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image_->bytes_per_line) *
-                                             image_->height, IPC_CREAT | 0600);
-    segment_.shmaddr = image_->data = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
-    segment_.readOnly = False;
-    attached_ = XShmAttach(display, &segment_);
-    XSync(display, False);
-    shmctl(segment_.shmid, IPC_RMID, nullptr);
-  }
-  ~Grabber() {
-    if (attached_) XShmDetach(display_, &segment_);
-    if (image_) {
-      XSync(display_, False);
-      shmdt(segment_.shmaddr);
-      image_->data = nullptr;
-      XDestroyImage(image_);
-    }
-  }
-  // The pixels of the drawable's page area; empty when they cannot be read.
-  Picture Grab(Drawable drawable) {
-    Picture picture;
-    if (!Read(drawable)) return picture;
-    picture.width = image_->width;
-    picture.height = image_->height;
-    picture.stride = image_->bytes_per_line;
-    picture.depth = image_->bits_per_pixel / 8;
-    picture.pixels.assign(image_->data,
-                          image_->data + static_cast<size_t>(image_->bytes_per_line) *
-                                             image_->height);
-    return picture;
-  }
-  uint64_t HashOf(Drawable drawable);
-
- private:
-  bool Read(Drawable drawable) {
-    return attached_ && XShmGetImage(display_, drawable, image_, 0, 0, AllPlanes);
-  }
-
-  Display* display_;
-  XImage* image_ = nullptr;
-  XShmSegmentInfo segment_{};
-  bool attached_ = false;
-};
-
-// FNV-1a over the rows' pixels, eight bytes at a time, without the padding
-// at the end of a row.
-uint64_t Hash(const char* pixels, int width, int height, int stride, int depth) {
-  uint64_t h = 1469598103934665603ull;
-  const size_t row = static_cast<size_t>(width) * depth;
-  for (int y = 0; y < height; ++y) {
-    const char* at = pixels + static_cast<size_t>(y) * stride;
-    size_t x = 0;
-    for (; x + 8 <= row; x += 8) {
-      uint64_t word;
-      std::memcpy(&word, at + x, 8);
-      h = (h ^ word) * 1099511628211ull;
-    }
-    for (; x < row; ++x) h = (h ^ static_cast<unsigned char>(at[x])) * 1099511628211ull;
-  }
-  return h;
-}
-
-uint64_t Grabber::HashOf(Drawable drawable) {
-  if (!Read(drawable)) return 0;
-  return Hash(image_->data, image_->width, image_->height, image_->bytes_per_line,
-              image_->bits_per_pixel / 8);
-}
-
-std::string FirstDifference(const Picture& a, const Picture& b) {
-  if (a.pixels.size() != b.pixels.size()) return "pictures of different sizes";
-  int count = 0, fx = -1, fy = -1;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x) {
-      const size_t at = static_cast<size_t>(y) * a.stride + static_cast<size_t>(x) * a.depth;
-      if (std::equal(&a.pixels[at], &a.pixels[at] + a.depth, &b.pixels[at])) continue;
-      if (count++ == 0) fx = x, fy = y;
-    }
-  return std::to_string(count) + " pixels differ, the first at (" + std::to_string(fx) + ", " +
-         std::to_string(fy) + ")";
-}
 
 // Codes 2 to 5: a line's fields (colour, style, width) and the colour at 64.
 MessageRecord BoxUnit(int code, int page, int n, int x1, int y1, int x2, int y2, int colour,
@@ -417,16 +320,11 @@ class SessionMaker {
   std::vector<int> alive_, deleted_, texts_, items_;
 };
 
-class PartialRedraw : public ReceiverDrawTest {
+class PartialRedraw : public GrabbingDrawTest {
  protected:
-  void SetUp() override {
-    ReceiverDrawTest::SetUp();
-    grabber_ = std::make_unique<Grabber>(display_);
-  }
   void TearDown() override {
-    grabber_.reset();
     PartialRedraws = true;
-    ReceiverDrawTest::TearDown();
+    GrabbingDrawTest::TearDown();
   }
   // A new document at 100%, page 0 shown.
   void Begin(bool partial) {
@@ -466,8 +364,6 @@ class PartialRedraw : public ReceiverDrawTest {
       return;
     }
   }
-
-  std::unique_ptr<Grabber> grabber_;
 };
 
 TEST_F(PartialRedraw, RandomSessionsMatchWholeRedraws) {

@@ -69,6 +69,15 @@ inline MessageRecord PointListUnit(int code, int page, int n, int colour, int wi
   return r;
 }
 
+// Kind 13 codes 3 (move) and 99 (copy numbered `copy`): a shift by (dx, dy).
+inline MessageRecord ShiftUnit(int code, int page, int n, int dx, int dy, int copy = 0) {
+  MessageRecord r = UnitOf(48, KIND_MODIFY, n, code, page);
+  r.PutFloat(36, FracX(dx));
+  r.PutFloat(40, FracY(dy));
+  r.PutWord(44, copy);
+  return r;
+}
+
 // Kind 3 code 10: a group of the numbered members.
 inline MessageRecord GroupUnit(int page, int n, std::initializer_list<int> members) {
   MessageRecord r = UnitOf(4048, KIND_OBJECT, n, 10, page);

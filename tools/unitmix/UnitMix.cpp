@@ -166,8 +166,16 @@ void UnitMix::QueuePointList(int code) {
     queued_.push_back(line.bytes());
   }
   int n = next_number_++;
-  // Now and then a run that names lines that were never sent.
-  int last = random_.Chance(90) ? n - 1 : first + random_.Between(-100, 100);
+  // Now and then a run that names lines that were never sent, or one over
+  // the numbers of the other objects: groups, their copies and overlay
+  // objects, which a stroke must take only as far as nothing else holds them.
+  int last = n - 1;
+  if (random_.Chance(10)) {
+    last = first + random_.Between(-100, 100);
+  } else if (random_.Chance(12)) {
+    first = Number();
+    last = first + random_.Between(0, 12);
+  }
   DataUnit unit = Header(code == 9 ? 56 : 60, 3, n, code, page);
   unit.Word(36, Colour()).Word(40, code == 20 ? random_.Between(0, 5) : 0);
   unit.Word(44, random_.Between(0, 8)).Word(48, first).Word(52, last);
