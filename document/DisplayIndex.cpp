@@ -191,6 +191,7 @@ DisplayIndex::Entry DisplayIndex::Locate(DrawObject* object) const {
                      : scaling.fillMargin == 0 ? kFilledBox
                      : scaling.fillMargin == 1 ? kFilledArc
                                                : kFilled;
+      entry.heads = static_cast<uint8_t>(scaling.heads);
       entry.level = LevelOf(DrawnBox(entry));
       return entry;
     }
@@ -213,6 +214,7 @@ DisplayIndex::PageBox DisplayIndex::DrawnBox(const Entry& entry) const {
   scaling.x2 = entry.box.x2;
   scaling.y2 = entry.box.y2;
   scaling.linewidth = entry.stroke >= 0 ? entry.stroke : -1;
+  scaling.heads = entry.heads;
   scaling.fillMargin = entry.stroke == kFilledBox ? 0 : entry.stroke == kFilledArc ? 1 : -1;
   return PageBoxOf(scaling.At(zoom_));
 }

@@ -67,8 +67,9 @@ class DisplayIndex : public DisplayWatcher {
     PageBox box;
     int8_t level = kNowhere;
     int8_t stroke = kLocated;  // kLocated, a kind of fill or a line width
+    uint8_t heads = 0;         // ScalingExtent::heads
     bool operator==(const Entry& o) const {
-      return box == o.box && level == o.level && stroke == o.stroke;
+      return box == o.box && level == o.level && stroke == o.stroke && heads == o.heads;
     }
   };
   // The box and the object are copied, so that a search reads nothing

@@ -165,3 +165,13 @@ void RedrawChanged(TavoPage* page) {
   if (areas.size() > kMostAreas) areas.assign(1, Joined(areas));
   RepaintAreas(page, TheShown.index, areas);
 }
+
+void RedrawRaised(TavoPage* page, DrawObject* object) {
+  if (!object || !PartialRedraws || GroupMembers(object)) {
+    if (object) NoteDrawing(page, object);
+    RedrawChanged(page);
+    return;
+  }
+  RedrawChanged(page);
+  if (object->visible) DrawObjectNow(page, object);
+}
