@@ -3,10 +3,9 @@
 // the finest grid whose cells are at least as large as it is, so that it
 // stands in at most four cells whatever its size, and a repaint of a small
 // area finds the few objects that touch it without walking the whole list.
-// The index is built the first time a search or a refresh needs it, and
-// objects linked afterwards are only noted until the next one, so that
-// drawing a stream of new objects costs it nothing until then (or until
-// idle time asks for it). A zoom keeps what it holds: rectangles,
+// The index is built the first time a search, a refresh or IndexSome needs
+// it, and objects linked afterwards are only noted until the next one, so
+// that the receiver can index each batch of new objects in bulk. A zoom keeps what it holds: rectangles,
 // ellipses, lines and arrows are kept by their corners, whose box at any
 // zoom is arithmetic, and only the other kinds are measured again. A
 // change of an object's extent must be told with Refresh.

@@ -264,6 +264,7 @@ void DrainDaemon() {
     if (MonotonicSeconds() - start > kWakeUpSeconds) break;
   }
   EndDrawingBatch();
+  IndexArrivals();
   AdviseGrownHeap();
   TheGroupSession->WatchPartialIndication();
   lastDrain = MonotonicSeconds();

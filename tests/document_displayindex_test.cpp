@@ -351,7 +351,9 @@ TEST(StrokeExtent, HoldsEveryPixelDrawnAndLittleMore) {
     const PixelBox& e = extent.box;
     for (long long beyond : {ink.x1 - e.x1, ink.y1 - e.y1, e.x2 - ink.x2, e.y2 - ink.y2}) {
       EXPECT_GE(beyond, 0) << at;
-      if (solid) EXPECT_LE(beyond, 2) << at;
+      if (solid) {
+        EXPECT_LE(beyond, 2) << at;
+      }
     }
   };
   for (float zoom : zooms)
