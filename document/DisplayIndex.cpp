@@ -133,6 +133,29 @@ void DisplayIndex::Refresh(DrawObject* object) {
   Insert(slot);
 }
 
+void DisplayIndex::Grow(DrawObject* object, const DrawnExtent& added) {
+  Flush();
+  auto it = slots_.find(object);
+  if (it == slots_.end()) return;
+  const uint32_t slot = it->second;
+  Entry& entry = entries_[slot];
+  // Kept by corners, of another zoom or without a bound: measured whole.
+  if (relocating_ || entry.stroke != kLocated || entry.level == kUnbounded || !added.bounded) {
+    Refresh(object);
+    return;
+  }
+  PixelBox box{entry.box.x1, entry.box.y1, entry.box.x2, entry.box.y2};
+  if (entry.level == kNowhere) box = PixelBox{};
+  box.Join(added.box.Within(kPage));
+  Entry grown = entry;
+  grown.box = PageBoxOf(box);
+  grown.level = LevelOf(grown.box);
+  if (grown == entry) return;
+  Erase(slot);
+  entries_[slot] = grown;
+  Insert(slot);
+}
+
 void DisplayIndex::Rezoom(float zoom) {
   // Objects not taken yet are located at the new zoom when they are.
   zoom_ = zoom;

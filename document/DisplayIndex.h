@@ -42,6 +42,9 @@ class DisplayIndex : public DisplayWatcher {
   DisplayNode* NodeOf(DrawObject* object) override;
   // Indexes the object's present extent in place of the one it had.
   void Refresh(DrawObject* object);
+  // The object now draws in `added` (at the index's zoom) too, as well as
+  // where it drew: points appended to a stroke, measured without the rest.
+  void Grow(DrawObject* object, const DrawnExtent& added);
   // The objects that may draw inside any of the areas, bottom first, each
   // once: those that meet an area and those without a bound. False when
   // the stacking order cannot be told from the positions (they repeat or

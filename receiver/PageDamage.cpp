@@ -114,7 +114,8 @@ void NoteDrawing(TavoPage* page, DrawObject* object) {
 
 void NoteAppendedPoints(TavoPage* page, DrawObject* object, int from) {
   if (!page || !object) return;
-  if (DisplayIndex* index = IndexOf(page)) index->Refresh(object);
+  if (DisplayIndex* index = IndexOf(page))
+    index->Grow(object, AppendedExtent(object, from, index->Zoom()));
   if (!IsShown(page)) return;
   // A stroke on top draws what it adds itself, when nothing else waits to
   // be repainted before it.
