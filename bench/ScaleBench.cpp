@@ -648,6 +648,40 @@ void AppendRow() {
   Report("a points unit of 1,243 points, stroke of 5,000 -> 500,000 points",
          "to a stroke of 500,000 points", "to a stroke of 5,000 points", "growth <= 2",
          TimePairs([&] { return append(large); }, [&] { return append(small); }));
+  // Units of 100 points: among the held points, away from them, and each
+  // spread over the whole page.
+  constexpr int kHundred = 100;
+  int next = 0;
+  auto hundred = [&next](int top, bool spread) {
+    std::vector<XPoint> points(kHundred);
+    for (int i = 0; i < kHundred; ++i, ++next)
+      points[i] = spread ? XPoint{static_cast<short>((next * 397) % 1200),
+                                  static_cast<short>((next * 271) % 960)}
+                         : XPoint{static_cast<short>(100 + next % 1000),
+                                  static_cast<short>(top + (next / 1000 * 3) % 300)};
+    return points;
+  };
+  struct Where {
+    const char* name;
+    int top;
+    bool spread;
+  };
+  for (const Where& where : {Where{"near the held points", 600, false},
+                             Where{"away from the held points", 100, false},
+                             Where{"spread over the page", 0, true}}) {
+    auto appendHundred = [&](TavoPageList* doc) {
+      Show(doc);
+      return In(doc, [&] {
+               for (int k = 0; k < 20; ++k) Dispatch(PointsUnit(2, hundred(where.top, where.spread)));
+             }) / 20;
+    };
+    Report(std::string("a points unit of 100 points ") + where.name +
+               ", stroke of 5,000 -> 500,000 points",
+           "to a stroke of 500,000 points", "to a stroke of 5,000 points", "growth <= 2",
+           TimePairs([&] { return appendHundred(large); }, [&] { return appendHundred(small); }));
+  }
+  delete large;
+  delete small;
 }
 
 std::string Rect(int i, int position) {
@@ -956,6 +990,7 @@ int main(int argc, char** argv) {
   }
   if (only && std::strcmp(only, "text") == 0) TextRunRow(DocumentOf(kLarge));
   if (only && std::strcmp(only, "group") == 0) GroupRow();
+  if (only && std::strcmp(only, "append") == 0) AppendRow();
   PrintTable();
   std::string cleanup = std::string("rm -rf ") + dir;
   return std::system(cleanup.c_str()) == 0 ? 0 : 1;
