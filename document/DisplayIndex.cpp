@@ -74,10 +74,21 @@ void DisplayIndex::CheckOrder(DisplayNode* node) {
   if (node->next && node->next->object->position.Key() <= key) ordered_ = false;
 }
 
+void DisplayIndex::Rank() {
+  ranks_.assign(nodes_.size(), 0);
+  uint64_t place = 0;
+  for (DisplayNode* node = list_ ? list_->first : nullptr; node; node = node->next) {
+    auto it = slots_.find(node->object);
+    if (it != slots_.end()) ranks_[it->second] = ++place;
+  }
+  ranked_ = true;
+}
+
 void DisplayIndex::Linked(DisplayNode* node) {
   // Before the build the whole list is looked at then.
   if (!built_) return;
   CheckOrder(node);
+  ranked_ = false;
   pending_.push_back(node);
 }
 
@@ -96,7 +107,7 @@ void DisplayIndex::Unlinking(DisplayNode* node) {
 DisplayNode* DisplayIndex::NodeOf(DrawObject* object) {
   if (!built_) return nullptr;
   Flush();
-  if (!ordered_) return nullptr;  // it may stand twice
+  if (twice_) return nullptr;  // it may stand twice
   auto it = slots_.find(object);
   return it == slots_.end() ? nullptr : nodes_[it->second];
 }
@@ -108,6 +119,7 @@ void DisplayIndex::Add(DisplayNode* node) {
   // Twice in the list: its places cannot be told apart by position.
   if (!added) {
     ordered_ = false;
+    twice_ = true;
     return;
   }
   if (freeSlots_.empty()) {
@@ -282,7 +294,8 @@ bool DisplayIndex::Collect(const std::vector<PixelBox>& areas, std::vector<DrawO
   found->clear();
   if (list_) list_->SettleOthers();
   Flush();
-  if (!ordered_) return false;
+  if (twice_) return false;
+  if (!ordered_ && !ranked_) Rank();
   // Asked for as they are found, the objects come from memory side by
   // side, not one after another as the sort and the drawing reach them.
   auto take = [found](DrawObject* object) {
@@ -310,8 +323,14 @@ bool DisplayIndex::Collect(const std::vector<PixelBox>& areas, std::vector<DrawO
   }
   // Positions are unique while they ascend: an object that two areas met
   // stands twice side by side.
-  std::sort(found->begin(), found->end(),
-            [](DrawObject* a, DrawObject* b) { return a->position.Key() < b->position.Key(); });
+  if (ordered_) {
+    std::sort(found->begin(), found->end(),
+              [](DrawObject* a, DrawObject* b) { return a->position.Key() < b->position.Key(); });
+  } else {
+    auto rank = [this](DrawObject* object) { return ranks_[slots_.find(object)->second]; };
+    std::sort(found->begin(), found->end(),
+              [&rank](DrawObject* a, DrawObject* b) { return rank(a) < rank(b); });
+  }
   found->erase(std::unique(found->begin(), found->end()), found->end());
   return true;
 }

@@ -40,15 +40,18 @@ class DisplayIndex : public DisplayWatcher {
   void Linked(DisplayNode* node) override;
   void Unlinking(DisplayNode* node) override;
   DisplayNode* NodeOf(DrawObject* object) override;
+  void Reordered() override { ranked_ = false; }
   // Indexes the object's present extent in place of the one it had.
   void Refresh(DrawObject* object);
   // The object now draws in `added` (at the index's zoom) too, as well as
   // where it drew: points appended to a stroke, measured without the rest.
   void Grow(DrawObject* object, const DrawnExtent& added);
   // The objects that may draw inside any of the areas, bottom first, each
-  // once: those that meet an area and those without a bound. False when
-  // the stacking order cannot be told from the positions (they repeat or
-  // go down, or an object stands twice): then the list must be walked.
+  // once: those that meet an area and those without a bound. Where the
+  // positions cannot tell the stacking order (they repeat or go down), the
+  // index ranks the list's nodes by one walk, kept until nodes are linked
+  // or change places. False when an object stands twice: then the list
+  // must be walked.
   bool Collect(const std::vector<PixelBox>& areas, std::vector<DrawObject*>* found);
 
  private:
@@ -104,12 +107,16 @@ class DisplayIndex : public DisplayWatcher {
   template <class Box, class Visit>
   static void ForCells(Grid& grid, const Box& box, Visit visit);
   void CheckOrder(DisplayNode* node);
+  void Rank();
 
   DisplayList* list_;
   DisplayIndex** holder_ = nullptr;
   float zoom_;
   bool built_ = false;
-  bool ordered_ = true;
+  bool ordered_ = true;   // the positions' keys ascend with the list
+  bool twice_ = false;    // an object stands in the list twice
+  bool ranked_ = false;   // ranks_ holds each slot's place in the list
+  std::vector<uint64_t> ranks_;
   bool relocating_ = false;  // the entries are of another zoom
   std::vector<DisplayNode*> pending_;  // linked since the last search or refresh
   size_t next_ = 0;                   // pending_ before it are indexed

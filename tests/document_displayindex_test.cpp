@@ -101,7 +101,11 @@ TEST_F(DisplayIndexTest, ExtentsReachAsFarAsTheDrawing) {
   EXPECT_EQ(Found(index, {{410, 220, 411, 221}}), "");
 }
 
-TEST_F(DisplayIndexTest, OrderThatPositionsCannotTellIsWalked) {
+// Positions that repeat cannot tell the order: the index ranks the list
+// by a walk, again after nodes are linked or change places, and finds in
+// the list's order. Only an object that stands twice sends the repaint to
+// the list itself.
+TEST_F(DisplayIndexTest, OrderThatPositionsCannotTellIsRankedOrWalked) {
   {
     DisplayList list;
     list.Insert(Box(1, 0, 0, 10, 10));
@@ -110,7 +114,19 @@ TEST_F(DisplayIndexTest, OrderThatPositionsCannotTellIsWalked) {
     TestBox* same = Box(2, 0, 0, 10, 10);
     same->position = 1;  // read from a file beside the first
     list.Insert(same);
-    EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "walk");
+    EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "1 2");
+    list.Insert(Box(3, 0, 0, 10, 10));
+    EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "1 2 3");
+    list.Raise(same);
+    EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "1 3 2");
+    list.ToBottom(same);
+    EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "2 1 3");
+    list.Lower(list.last->object);
+    EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "2 3 1");
+    std::string walked;
+    for (DisplayNode* node = list.first; node; node = node->next)
+      walked += (walked.empty() ? "" : " ") + std::to_string(node->object->number);
+    EXPECT_EQ(walked, "2 3 1");
   }
   {
     DisplayList list;
@@ -148,7 +164,8 @@ TEST_F(DisplayIndexTest, HearsObjectsThatCollectedInsertsPlace) {
   list.BeginInserts();
   list.Insert(placed(6, 10));
   list.EndInserts();
-  EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "walk");
+  // Found in the list's order, by the index's own ranks.
+  EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "4 1 6 3 2 5");
 }
 
 }  // namespace
