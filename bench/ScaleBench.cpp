@@ -151,11 +151,23 @@ void LineRow() {
 }
 
 // A random page of filled rectangles and ellipses whose sides are between
-// smallest and largest pixels, numbered 1 to count in stacking order.
+// smallest and largest pixels, numbered 1 to count in stacking order; with
+// strokes, three fifths of them are lines, outlined rectangles and
+// outlined ellipses of widths 1 to 4.
+enum ShapeKind { kFilledBox, kFilledArc, kStrokeLine, kOutlineBox, kOutlineArc };
 struct MixedShape {
   int x, y, w, h, colour;
   bool ellipse;
+  ShapeKind kind = kFilledBox;
+  int width = 0;
 };
+
+// How far past its box a shape draws: half a stroke's width, a pixel of an
+// arc's rounding.
+int ReachOf(const MixedShape& s) {
+  if (s.kind >= kStrokeLine) return (s.width + 1) / 2 + (s.kind == kOutlineArc ? 1 : 0);
+  return s.ellipse ? 1 : 0;
+}
 
 struct MixedPage {
   std::vector<MixedShape> shapes;
@@ -169,7 +181,7 @@ int Random(int below) {
   return static_cast<int>((nextRandom >> 8) % static_cast<unsigned>(below));
 }
 
-std::vector<MixedShape> MixedShapes(int count, int smallest, int largest) {
+std::vector<MixedShape> MixedShapes(int count, int smallest, int largest, bool strokes) {
   std::vector<MixedShape> shapes;
   for (int i = 0; i < count; ++i) {
     MixedShape s;
@@ -179,20 +191,43 @@ std::vector<MixedShape> MixedShapes(int count, int smallest, int largest) {
     s.y = Random(kPageHeight - s.h);
     s.colour = Random(20);
     s.ellipse = Random(2) == 1;
+    s.kind = s.ellipse ? kFilledArc : kFilledBox;
+    if (strokes) {
+      s.kind = static_cast<ShapeKind>(Random(5));
+      s.ellipse = s.kind == kFilledArc || s.kind == kOutlineArc;
+      s.width = s.kind >= kStrokeLine ? 1 + Random(4) : 0;
+    }
     shapes.push_back(s);
   }
   return shapes;
 }
 
-MixedPage MakeMixedPage(int count, int smallest, int largest) {
+MessageRecord ShapeUnit(int number, const MixedShape& s) {
+  switch (s.kind) {
+    case kFilledArc:
+      return EllipseUnit(number, s.x, s.y, s.w, s.h, s.colour);
+    case kStrokeLine:
+      return LineUnit(number, s.x, s.y, s.x + s.w, s.y + s.h, s.colour, s.width);
+    case kOutlineBox:
+    case kOutlineArc: {
+      MessageRecord r = RectUnit(number, s.x, s.y, s.w, s.h, s.colour);
+      r.PutWord(MSG_CODE, s.kind == kOutlineBox ? 3 : 5);
+      r.PutWord(60, s.width);
+      return r;
+    }
+    default:
+      return RectUnit(number, s.x, s.y, s.w, s.h, s.colour);
+  }
+}
+
+MixedPage MakeMixedPage(int count, int smallest, int largest, bool strokes = false) {
   MixedPage page;
-  page.shapes = MixedShapes(count, smallest, largest);
+  page.shapes = MixedShapes(count, smallest, largest, strokes);
   TavoPageList* saved = TheDocument;
   TheDocument = page.doc = new TavoPageList;
   for (int i = 0; i < count; ++i) {
     const MixedShape& s = page.shapes[static_cast<size_t>(i)];
-    Dispatch(s.ellipse ? EllipseUnit(i + 1, s.x, s.y, s.w, s.h, s.colour)
-                       : RectUnit(i + 1, s.x, s.y, s.w, s.h, s.colour));
+    Dispatch(ShapeUnit(i + 1, s));
     page.live.push_back(i + 1);
   }
   TheDocument = saved;
@@ -240,7 +275,9 @@ double ChangeUnits(MixedPage& page, const ChangeKind& kind) {
 }
 
 bool Meets(const MixedShape& s, const XRectangle& r) {
-  return s.x < r.x + r.width && r.x < s.x + s.w && s.y < r.y + r.height && r.y < s.y + s.h;
+  const int m = ReachOf(s);
+  return s.x - m < r.x + r.width && r.x < s.x + s.w + m + 1 && s.y - m < r.y + r.height &&
+         r.y < s.y + s.h + m + 1;
 }
 
 // What a plain Xlib client does for the same change: clip to the area the
@@ -258,13 +295,13 @@ double RawRepaints(MixedPage& page, const ChangeKind& kind) {
   for (int i = 0; i < kChanges; ++i) {
     const MixedShape& s = page.shapes[static_cast<size_t>(Random(static_cast<int>(page.shapes.size())))];
     // A rectangle fills its box exactly; the server may round an arc's
-    // edge a pixel past it.
-    const int m = s.ellipse ? 1 : 0;
+    // edge a pixel past it; a stroke reaches half its width past it.
+    const int m = ReachOf(s), stroke = s.kind >= kStrokeLine ? 1 : 0;
     Repaint r;
     r.area = {static_cast<short>(std::max(0, std::min(s.x, s.x + kind.dx) - m)),
               static_cast<short>(std::max(0, std::min(s.y, s.y + kind.dy) - m)),
-              static_cast<unsigned short>(s.w + std::abs(kind.dx) + 2 * m),
-              static_cast<unsigned short>(s.h + std::abs(kind.dy) + 2 * m)};
+              static_cast<unsigned short>(s.w + std::abs(kind.dx) + 2 * m + stroke),
+              static_cast<unsigned short>(s.h + std::abs(kind.dy) + 2 * m + stroke)};
     for (const MixedShape& other : page.shapes)
       if (Meets(other, r.area)) r.drawn.push_back(&other);
     repaints.push_back(std::move(r));
@@ -276,12 +313,27 @@ double RawRepaints(MixedPage& page, const ChangeKind& kind) {
              XFillRectangle(display, BackingPixmap, gc, 0, 0, kPageWidth, kPageHeight);
              for (const MixedShape* s : r.drawn) {
                XSetForeground(display, gc, PixelTable[s->colour]);
-               if (s->ellipse)
-                 XFillArc(display, BackingPixmap, gc, s->x, s->y, static_cast<unsigned>(s->w),
-                          static_cast<unsigned>(s->h), 0, 360 * 64);
-               else
-                 XFillRectangle(display, BackingPixmap, gc, s->x, s->y,
-                                static_cast<unsigned>(s->w), static_cast<unsigned>(s->h));
+               const unsigned w = static_cast<unsigned>(s->w), h = static_cast<unsigned>(s->h);
+               if (s->kind >= kStrokeLine)
+                 XSetLineAttributes(display, gc, static_cast<unsigned>(s->width), LineSolid,
+                                    s->kind == kOutlineBox ? CapButt : CapRound,
+                                    s->kind == kOutlineBox ? JoinMiter : JoinRound);
+               switch (s->kind) {
+                 case kFilledArc:
+                   XFillArc(display, BackingPixmap, gc, s->x, s->y, w, h, 0, 360 * 64);
+                   break;
+                 case kStrokeLine:
+                   XDrawLine(display, BackingPixmap, gc, s->x, s->y, s->x + s->w, s->y + s->h);
+                   break;
+                 case kOutlineBox:
+                   XDrawRectangle(display, BackingPixmap, gc, s->x, s->y, w, h);
+                   break;
+                 case kOutlineArc:
+                   XDrawArc(display, BackingPixmap, gc, s->x, s->y, w, h, 0, 360 * 64);
+                   break;
+                 default:
+                   XFillRectangle(display, BackingPixmap, gc, s->x, s->y, w, h);
+               }
              }
              XCopyArea(display, BackingPixmap, BenchWindow(), gc, r.area.x, r.area.y,
                        r.area.width, r.area.height, r.area.x, r.area.y);
@@ -299,17 +351,32 @@ double CreationUnits(MixedPage& page) {
 }
 
 void ChangeRows() {
-  MixedPage dense = MakeMixedPage(kLarge, 4, 100);
-  Show(dense.doc);
-  for (const ChangeKind& kind : kChangeKinds)
-    Report(std::string("a change unit (") + kind.name +
-               ") on a dense page (100,000 objects of 4-100 px) vs a raw repaint of its area",
-           kind.name, "raw Xlib repaint of the same area",
-           "<= 1.1",
-           TimePairs([&] { return ChangeUnits(dense, kind); },
-                     [&] { return RawRepaints(dense, kind); }));
-  TheDeletedList.Clear();
-  delete dense.doc;
+  // Filled shapes, then pages whose three fifths are strokes.
+  for (bool strokes : {false, true}) {
+    const char* of = strokes ? " of lines and outline shapes (widths 1-4)" : "";
+    MixedPage dense = MakeMixedPage(kLarge, 4, 100, strokes);
+    Show(dense.doc);
+    for (const ChangeKind& kind : kChangeKinds)
+      Report(std::string("a change unit (") + kind.name +
+                 ") on a dense page (100,000 objects of 4-100 px" + of +
+                 ") vs a raw repaint of its area",
+             kind.name, "raw Xlib repaint of the same area", "<= 1.1",
+             TimePairs([&] { return ChangeUnits(dense, kind); },
+                       [&] { return RawRepaints(dense, kind); }));
+    TheDeletedList.Clear();
+    delete dense.doc;
+    if (!strokes) continue;
+    MixedPage sparse = MakeMixedPage(kLarge, 4, 12, true);
+    Show(sparse.doc);
+    for (const ChangeKind& kind : kChangeKinds)
+      Report(std::string("a change unit (") + kind.name +
+                 ") on a sparse page (100,000 objects of 4-12 px" + of + ") vs a creation unit",
+             kind.name, "a rectangle creation unit", "<= 20",
+             TimePairs([&] { return ChangeUnits(sparse, kind); },
+                       [&] { return CreationUnits(sparse); }));
+    TheDeletedList.Clear();
+    delete sparse.doc;
+  }
   MixedPage sparse = MakeMixedPage(kLarge, 4, 12);
   Show(sparse.doc);
   for (const ChangeKind& kind : kChangeKinds)
@@ -330,6 +397,44 @@ void ChangeRows() {
          TimePairs([&] { return colours(1); }, [&] { return colours(kLarge - kChanges + 1); }));
   TheDeletedList.Clear();
   delete sparse.doc;
+}
+
+// A burst of creation units on a fresh page, dispatched in the drain's
+// batches, each followed by what the drain does after a batch (untimed),
+// then the first change unit, timed: it should cost what a change on a
+// settled page costs.
+double FirstChangeAfter(int burst) {
+  TavoPageList* doc = new TavoPageList;
+  Show(doc);
+  TavoPageList* saved = TheDocument;
+  TheDocument = doc;
+  double indexing = 0;
+  for (int i = 1; i <= burst; ++i) {
+    Dispatch(RectUnit(i, Random(1200), Random(1000), 4 + Random(12), 4 + Random(12), Random(20)));
+    if (i % 256 == 0 || i == burst) {
+      const double start = Now();
+      IndexArrivals();
+      indexing += Now() - start;
+    }
+  }
+  std::fprintf(stderr, "burst of %d: indexing %.0f ns a unit\n", burst, indexing / burst * 1e9);
+  const int number = 1 + Random(burst);
+  const double seconds = Timed([number] { Dispatch(ColourUnit(number, nextNumber++ % 20)); });
+  TheDocument = saved;
+  TheDeletedList.Clear();
+  delete doc;
+  return seconds;
+}
+
+void BurstRows() {
+  MixedPage page = MakeMixedPage(kSmall, 4, 12);
+  for (int burst : {100000, 1000000})
+    Report("the first change unit after a burst of " + std::to_string(burst) +
+               " creation units vs a creation unit",
+           "first change", "a rectangle creation unit", "<= 20",
+           TimePairs([burst] { return FirstChangeAfter(burst); },
+                     [&] { return CreationUnits(page); }));
+  delete page.doc;
 }
 
 // The members of group `g` of a page of count objects: 500 spread over
@@ -543,6 +648,40 @@ void AppendRow() {
   Report("a points unit of 1,243 points, stroke of 5,000 -> 500,000 points",
          "to a stroke of 500,000 points", "to a stroke of 5,000 points", "growth <= 2",
          TimePairs([&] { return append(large); }, [&] { return append(small); }));
+  // Units of 100 points: among the held points, away from them, and each
+  // spread over the whole page.
+  constexpr int kHundred = 100;
+  int next = 0;
+  auto hundred = [&next](int top, bool spread) {
+    std::vector<XPoint> points(kHundred);
+    for (int i = 0; i < kHundred; ++i, ++next)
+      points[i] = spread ? XPoint{static_cast<short>((next * 397) % 1200),
+                                  static_cast<short>((next * 271) % 960)}
+                         : XPoint{static_cast<short>(100 + next % 1000),
+                                  static_cast<short>(top + (next / 1000 * 3) % 300)};
+    return points;
+  };
+  struct Where {
+    const char* name;
+    int top;
+    bool spread;
+  };
+  for (const Where& where : {Where{"near the held points", 600, false},
+                             Where{"away from the held points", 100, false},
+                             Where{"spread over the page", 0, true}}) {
+    auto appendHundred = [&](TavoPageList* doc) {
+      Show(doc);
+      return In(doc, [&] {
+               for (int k = 0; k < 20; ++k) Dispatch(PointsUnit(2, hundred(where.top, where.spread)));
+             }) / 20;
+    };
+    Report(std::string("a points unit of 100 points ") + where.name +
+               ", stroke of 5,000 -> 500,000 points",
+           "to a stroke of 500,000 points", "to a stroke of 5,000 points", "growth <= 2",
+           TimePairs([&] { return appendHundred(large); }, [&] { return appendHundred(small); }));
+  }
+  delete large;
+  delete small;
 }
 
 std::string Rect(int i, int position) {
@@ -598,7 +737,7 @@ void LoadRows() {
 // of mixed sizes.
 void MemoryRow() {
   std::string text = "<DOC orient=bottomleft>\n<PAGE backg=7 name=\"Page\">\n<LAYER orient=bottomleft>\n";
-  const std::vector<MixedShape> shapes = MixedShapes(kLarge, 4, 100);
+  const std::vector<MixedShape> shapes = MixedShapes(kLarge, 4, 100, false);
   for (int i = 0; i < kLarge; ++i) {
     const MixedShape& s = shapes[static_cast<size_t>(i)];
     char element[200];
@@ -837,6 +976,7 @@ int main(int argc, char** argv) {
   if (!only || std::strcmp(only, "load") == 0) LoadRows();
   if (!only || std::strcmp(only, "pages") == 0) PagesRows();
   if (!only || std::strcmp(only, "changes") == 0) ChangeRows();
+  if (!only || std::strcmp(only, "burst") == 0) BurstRows();
   if (!only || std::strcmp(only, "zoom") == 0) ZoomRows();
   if (!only || std::strcmp(only, "units") == 0) {
     LineRow();
@@ -850,6 +990,7 @@ int main(int argc, char** argv) {
   }
   if (only && std::strcmp(only, "text") == 0) TextRunRow(DocumentOf(kLarge));
   if (only && std::strcmp(only, "group") == 0) GroupRow();
+  if (only && std::strcmp(only, "append") == 0) AppendRow();
   PrintTable();
   std::string cleanup = std::string("rm -rf ") + dir;
   return std::system(cleanup.c_str()) == 0 ? 0 : 1;

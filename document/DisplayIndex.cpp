@@ -75,10 +75,21 @@ void DisplayIndex::CheckOrder(DisplayNode* node) {
   if (node->next && node->next->object->position.Key() <= key) ordered_ = false;
 }
 
+void DisplayIndex::Rank() {
+  ranks_.assign(nodes_.size(), 0);
+  uint64_t place = 0;
+  for (DisplayNode* node = list_ ? list_->first : nullptr; node; node = node->next) {
+    auto it = slots_.find(node->object);
+    if (it != slots_.end()) ranks_[it->second] = ++place;
+  }
+  ranked_ = true;
+}
+
 void DisplayIndex::Linked(DisplayNode* node) {
   // Before the build the whole list is looked at then.
   if (!built_) return;
   CheckOrder(node);
+  ranked_ = false;
   pending_.push_back(node);
 }
 
@@ -97,7 +108,7 @@ void DisplayIndex::Unlinking(DisplayNode* node) {
 DisplayNode* DisplayIndex::NodeOf(DrawObject* object) {
   if (!built_) return nullptr;
   Flush();
-  if (!ordered_) return nullptr;  // it may stand twice
+  if (twice_) return nullptr;  // it may stand twice
   auto it = slots_.find(object);
   return it == slots_.end() ? nullptr : nodes_[it->second];
 }
@@ -109,6 +120,7 @@ void DisplayIndex::Add(DisplayNode* node) {
   // Twice in the list: its places cannot be told apart by position.
   if (!added) {
     ordered_ = false;
+    twice_ = true;
     return;
   }
   if (freeSlots_.empty()) {
@@ -131,6 +143,29 @@ void DisplayIndex::Refresh(DrawObject* object) {
   if (fresh == entries_[slot]) return;
   Erase(slot);
   entries_[slot] = fresh;
+  Insert(slot);
+}
+
+void DisplayIndex::Grow(DrawObject* object, const DrawnExtent& added) {
+  Flush();
+  auto it = slots_.find(object);
+  if (it == slots_.end()) return;
+  const uint32_t slot = it->second;
+  Entry& entry = entries_[slot];
+  // Kept by corners, of another zoom or without a bound: measured whole.
+  if (relocating_ || entry.stroke != kLocated || entry.level == kUnbounded || !added.bounded) {
+    Refresh(object);
+    return;
+  }
+  PixelBox box{entry.box.x1, entry.box.y1, entry.box.x2, entry.box.y2};
+  if (entry.level == kNowhere) box = PixelBox{};
+  box.Join(added.box.Within(kPage));
+  Entry grown = entry;
+  grown.box = PageBoxOf(box);
+  grown.level = LevelOf(grown.box);
+  if (grown == entry) return;
+  Erase(slot);
+  entries_[slot] = grown;
   Insert(slot);
 }
 
@@ -192,6 +227,7 @@ DisplayIndex::Entry DisplayIndex::Locate(DrawObject* object) const {
                      : scaling.fillMargin == 0 ? kFilledBox
                      : scaling.fillMargin == 1 ? kFilledArc
                                                : kFilled;
+      entry.heads = static_cast<uint8_t>(scaling.heads);
       entry.level = LevelOf(DrawnBox(entry));
       return entry;
     }
@@ -214,6 +250,7 @@ DisplayIndex::PageBox DisplayIndex::DrawnBox(const Entry& entry) const {
   scaling.x2 = entry.box.x2;
   scaling.y2 = entry.box.y2;
   scaling.linewidth = entry.stroke >= 0 ? entry.stroke : -1;
+  scaling.heads = entry.heads;
   scaling.fillMargin = entry.stroke == kFilledBox ? 0 : entry.stroke == kFilledArc ? 1 : -1;
   return PageBoxOf(scaling.At(zoom_));
 }
@@ -258,7 +295,8 @@ bool DisplayIndex::Collect(const std::vector<PixelBox>& areas, std::vector<DrawO
   found->clear();
   if (list_) list_->SettleOthers();
   Flush();
-  if (!ordered_) return false;
+  if (twice_) return false;
+  if (!ordered_ && !ranked_) Rank();
   // Asked for as they are found, the objects come from memory side by
   // side, not one after another as the sort and the drawing reach them.
   auto take = [found](DrawObject* object) {
@@ -286,8 +324,14 @@ bool DisplayIndex::Collect(const std::vector<PixelBox>& areas, std::vector<DrawO
   }
   // Positions are unique while they ascend: an object that two areas met
   // stands twice side by side.
-  std::sort(found->begin(), found->end(),
-            [](DrawObject* a, DrawObject* b) { return a->position.Key() < b->position.Key(); });
+  if (ordered_) {
+    std::sort(found->begin(), found->end(),
+              [](DrawObject* a, DrawObject* b) { return a->position.Key() < b->position.Key(); });
+  } else {
+    auto rank = [this](DrawObject* object) { return ranks_[slots_.find(object)->second]; };
+    std::sort(found->begin(), found->end(),
+              [&rank](DrawObject* a, DrawObject* b) { return rank(a) < rank(b); });
+  }
   found->erase(std::unique(found->begin(), found->end()), found->end());
   return true;
 }

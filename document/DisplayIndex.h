@@ -3,10 +3,9 @@
 // the finest grid whose cells are at least as large as it is, so that it
 // stands in at most four cells whatever its size, and a repaint of a small
 // area finds the few objects that touch it without walking the whole list.
-// The index is built the first time a search or a refresh needs it, and
-// objects linked afterwards are only noted until the next one, so that
-// drawing a stream of new objects costs it nothing until then (or until
-// idle time asks for it). A zoom keeps what it holds: rectangles,
+// The index is built the first time a search, a refresh or IndexSome needs
+// it, and objects linked afterwards are only noted until the next one, so
+// that the receiver can index each batch of new objects in bulk. A zoom keeps what it holds: rectangles,
 // ellipses, lines and arrows are kept by their corners, whose box at any
 // zoom is arithmetic, and only the other kinds are measured again. A
 // change of an object's extent must be told with Refresh.
@@ -41,12 +40,18 @@ class DisplayIndex : public DisplayWatcher {
   void Linked(DisplayNode* node) override;
   void Unlinking(DisplayNode* node) override;
   DisplayNode* NodeOf(DrawObject* object) override;
+  void Reordered() override { ranked_ = false; }
   // Indexes the object's present extent in place of the one it had.
   void Refresh(DrawObject* object);
+  // The object now draws in `added` (at the index's zoom) too, as well as
+  // where it drew: points appended to a stroke, measured without the rest.
+  void Grow(DrawObject* object, const DrawnExtent& added);
   // The objects that may draw inside any of the areas, bottom first, each
-  // once: those that meet an area and those without a bound. False when
-  // the stacking order cannot be told from the positions (they repeat or
-  // go down, or an object stands twice): then the list must be walked.
+  // once: those that meet an area and those without a bound. Where the
+  // positions cannot tell the stacking order (they repeat or go down), the
+  // index ranks the list's nodes by one walk, kept until nodes are linked
+  // or change places. False when an object stands twice: then the list
+  // must be walked.
   bool Collect(const std::vector<PixelBox>& areas, std::vector<DrawObject*>* found);
 
  private:
@@ -67,8 +72,9 @@ class DisplayIndex : public DisplayWatcher {
     PageBox box;
     int8_t level = kNowhere;
     int8_t stroke = kLocated;  // kLocated, a kind of fill or a line width
+    uint8_t heads = 0;         // ScalingExtent::heads
     bool operator==(const Entry& o) const {
-      return box == o.box && level == o.level && stroke == o.stroke;
+      return box == o.box && level == o.level && stroke == o.stroke && heads == o.heads;
     }
   };
   // The box and the object are copied, so that a search reads nothing
@@ -101,12 +107,16 @@ class DisplayIndex : public DisplayWatcher {
   template <class Box, class Visit>
   static void ForCells(Grid& grid, const Box& box, Visit visit);
   void CheckOrder(DisplayNode* node);
+  void Rank();
 
   DisplayList* list_;
   DisplayIndex** holder_ = nullptr;
   float zoom_;
   bool built_ = false;
-  bool ordered_ = true;
+  bool ordered_ = true;   // the positions' keys ascend with the list
+  bool twice_ = false;    // an object stands in the list twice
+  bool ranked_ = false;   // ranks_ holds each slot's place in the list
+  std::vector<uint64_t> ranks_;
   bool relocating_ = false;  // the entries are of another zoom
   std::vector<DisplayNode*> pending_;  // linked since the last search or refresh
   size_t next_ = 0;                   // pending_ before it are indexed

@@ -277,6 +277,7 @@ void DisplayList::Exchange(DisplayNode* below, DisplayNode* above) {
   above->object->position.SetKey(key);
   Detach(above);
   LinkAbove(above, below->prev);
+  if (watcher) watcher->Reordered();
 }
 
 void DisplayList::Raise(DrawObject* object) {
@@ -320,6 +321,7 @@ void DisplayList::MoveToEnd(DrawObject* object, bool toTop) {
   }
   Detach(node);
   LinkAbove(node, toTop ? last : nullptr);
+  if (watcher) watcher->Reordered();
 }
 
 bool DisplayList::Keyed(bool toTop) {
@@ -403,6 +405,7 @@ void DisplayList::MoveGroup(DrawObject* group, bool toTop) {
     LinkAbove(lower[i], last);
     lower[i]->object->position.SetKey(positions[i]);
   }
+  if (watcher) watcher->Reordered();
 }
 
 void DisplayList::DrawAll(float zoom, int dx, int dy, void (*ready)(DrawObject*)) {

@@ -36,6 +36,8 @@ class DisplayWatcher {
   // The node that holds the object, if known without a walk: null when
   // the object may stand twice or is not known.
   virtual DisplayNode* NodeOf(DrawObject*) { return nullptr; }
+  // Nodes changed places (a raise, a lower, a move to an end).
+  virtual void Reordered() {}
 };
 
 class DisplayList {

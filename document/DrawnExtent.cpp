@@ -2,16 +2,20 @@
 #include "document/DrawnExtent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <vector>
 
 #include "document/GroupMembers.h"
+#include "objects/ArrowHead.h"
 #include "objects/BoxShape.h"
 #include "objects/FilledCirc.h"
 #include "objects/FilledRect.h"
 #include "objects/FreeHand.h"
 #include "objects/Line.h"
 #include "objects/DrawObject.h"
+#include "base/XBox.h"
+#include "base/Zoom.h"
 #include "text/Char.h"
 #include "text/Text.h"
 #include "text/InkBounds.h"
@@ -47,14 +51,45 @@ PixelBox Around(double ax, double ay, double bx, double by, long long margin) {
   return box;
 }
 
-// Reach of a stroke of the stored width: the widest of the widths that
-// drawing may use (the stored one, at least the 2 of arrow heads, scaled by
-// a zoom above 1), times the arrow head's reach of under three widths,
-// plus the half width.
-long long StrokeMargin(int linewidth, float zoom) {
-  const double z = std::max(1.0, static_cast<double>(zoom));
-  const double widest = std::max(2.0, static_cast<double>(linewidth)) * z;
-  return Up(std::min(4.0 * widest, kFar)) + kSlack;
+// Half the width of a stroke drawn `width` pixels wide, rounded up: the
+// server fills the pixels whose centres lie within half the width of the
+// path, round caps reach that far past an end (butt caps no further than
+// half the width across it), and the miter joins of a rectangle's right
+// angles as far in each axis. Thin lines are taken as 1 wide, as X allows.
+long long StrokeReach(long long width) { return (std::max(0LL, width) + 1) / 2; }
+
+// The width a stroke of the stored width is drawn with at the zoom: the
+// zoomed width, at least 1 (a stored 0 draws a thin line, which reaches
+// no further).
+long long DrawnWidth(int linewidth, float zoom) {
+  return std::max(1LL, static_cast<long long>(XExtent(ZoomLineWidth(linewidth, zoom))));
+}
+
+// trunc(v x zoom) in single precision, as drawing scales a coordinate.
+long long Scaled(long long v, float zoom) {
+  return TruncToInt(static_cast<float>(v) * zoom);
+}
+
+// Which ends of a line carry heads: the end point with style 1 (and always
+// for an arrow), the start point with 2, both with 3.
+int HeadsOf(Line& line) {
+  const int style = line.GetType() == TYPE_ARROW ? 1 : line.arrowstyle;
+  if (style < 1 || style > 3) return 0;
+  const bool atStart = style >= 2, atEnd = style != 2;
+  // The start is the first end (x, y) unless the direction turns it.
+  const bool startFirst = line.direction == 0;
+  int heads = line.ori == 0 ? ScalingExtent::kFalling : 0;
+  if ((atStart && startFirst) || (atEnd && !startFirst)) heads |= ScalingExtent::kHeadAtFirst;
+  if ((atStart && !startFirst) || (atEnd && startFirst)) heads |= ScalingExtent::kHeadAtSecond;
+  return heads;
+}
+
+// How far a point-list object draws past its points at the zoom.
+long long PointsMargin(FreeHand& o, float zoom) {
+  // A polygon is filled within its points; the others stroke each segment
+  // alone, with caps and no joins.
+  if (o.GetType() == TYPE_FILLED_POLY) return 1;
+  return StrokeReach(DrawnWidth(o.linewidth, zoom));
 }
 
 // The points from `from` on (and the first, when `withFirst`).
@@ -63,16 +98,18 @@ DrawnExtent PointsExtent(FreeHand& o, float zoom, long long margin, int from = 0
   DrawnExtent extent;
   const int n = o.PointCount();
   if (from >= n) return extent;
-  const double z = static_cast<double>(zoom);
   const int start = withFirst ? 0 : from;
-  double x1 = o.points[start].x, y1 = o.points[start].y, x2 = x1, y2 = y1;
+  long long x1 = o.points[start].x, y1 = o.points[start].y, x2 = x1, y2 = y1;
   for (int i = from; i < n; i++) {
-    x1 = std::min(x1, static_cast<double>(o.points[i].x));
-    x2 = std::max(x2, static_cast<double>(o.points[i].x));
-    y1 = std::min(y1, static_cast<double>(o.points[i].y));
-    y2 = std::max(y2, static_cast<double>(o.points[i].y));
+    x1 = std::min<long long>(x1, o.points[i].x);
+    x2 = std::max<long long>(x2, o.points[i].x);
+    y1 = std::min<long long>(y1, o.points[i].y);
+    y2 = std::max<long long>(y2, o.points[i].y);
   }
-  extent.box = Around(x1 * z, y1 * z, x2 * z, y2 * z, margin);
+  // Scaling by truncation keeps the order of coordinates: the least and
+  // greatest scaled are the scaled least and greatest.
+  extent.box = PixelBox{Scaled(x1, zoom) - margin, Scaled(y1, zoom) - margin,
+                        Scaled(x2, zoom) + margin + 1, Scaled(y2, zoom) + margin + 1};
   return extent;
 }
 
@@ -121,7 +158,7 @@ DrawnExtent LeafExtent(DrawObject* object, float zoom) {
     case TYPE_FILLED_POLY:
     case TYPE_POLYLINES:
       if (FreeHand* o = dynamic_cast<FreeHand*>(object))
-        return PointsExtent(*o, zoom, StrokeMargin(o->linewidth, zoom));
+        return PointsExtent(*o, zoom, PointsMargin(*o, zoom));
       break;
     case TYPE_TEXT:
       if (Text* text = Exactly<Text>(object)) return TextExtent(*text, zoom);
@@ -160,6 +197,7 @@ ScalingExtent ScalingOf(DrawObject* object) {
     case TYPE_ARROW:
       if (OutLineObject* o = dynamic_cast<OutLineObject*>(object)) {
         scaling.linewidth = std::max(0, o->linewidth);
+        if (Line* line = dynamic_cast<Line*>(object)) scaling.heads = HeadsOf(*line);
         break;
       }
       return scaling;
@@ -185,10 +223,34 @@ PixelBox ScalingExtent::At(float zoom) const {
                     b.x + static_cast<long long>(b.width) + fillMargin,
                     b.y + static_cast<long long>(b.height) + fillMargin};
   }
-  const double z = static_cast<double>(zoom);
-  const long long margin = linewidth < 0 ? kSlack : StrokeMargin(linewidth, zoom);
-  return Around(static_cast<double>(x1) * z, static_cast<double>(y1) * z,
-                static_cast<double>(x2) * z, static_cast<double>(y2) * z, margin);
+  if (linewidth < 0) {
+    const double z = static_cast<double>(zoom);
+    return Around(static_cast<double>(x1) * z, static_cast<double>(y1) * z,
+                  static_cast<double>(x2) * z, static_cast<double>(y2) * z, kSlack);
+  }
+  // The corners as drawing scales them: a line's two ends each, the
+  // shapes' far corner as the scaled origin plus the scaled size.
+  const long long sx = Scaled(x1, zoom), sy = Scaled(y1, zoom);
+  const long long ex = sx + Scaled(x2 - x1, zoom), ey = sy + Scaled(y2 - y1, zoom);
+  PixelBox box{std::min({sx, ex, Scaled(x2, zoom)}), std::min({sy, ey, Scaled(y2, zoom)}),
+               std::max({sx, ex, Scaled(x2, zoom)}) + 1, std::max({sy, ey, Scaled(y2, zoom)}) + 1};
+  long long width = DrawnWidth(linewidth, zoom);
+  if (heads) {
+    // The heads' points as drawing finds them, each a tip with its flanks
+    // and base, stroked as wide as the shaft.
+    const int w = ZoomLineWidth(linewidth > 1 ? linewidth : 2, zoom);
+    width = std::max(1, XExtent(w));
+    const HeadPoint first{sx, (heads & kFalling) ? ey : sy};
+    const HeadPoint second{ex, (heads & kFalling) ? sy : ey};
+    auto join = [&box](const ArrowHeadShape& head) {
+      for (const HeadPoint& p : {head.q1, head.q2, head.base})
+        box.Join(PixelBox{p.x, p.y, p.x + 1, p.y + 1});
+    };
+    if (heads & kHeadAtFirst) join(ArrowHead(second, first, w));
+    if (heads & kHeadAtSecond) join(ArrowHead(first, second, w));
+  }
+  const long long margin = StrokeReach(width);
+  return PixelBox{box.x1 - margin, box.y1 - margin, box.x2 + margin, box.y2 + margin};
 }
 
 DrawnExtent AppendedExtent(DrawObject* object, int from, float zoom) {
@@ -199,7 +261,7 @@ DrawnExtent AppendedExtent(DrawObject* object, int from, float zoom) {
   // The segment from the last old point on; a polygon's fill changes only
   // inside the loop of the new points and the two ends they join, which
   // the first point closes.
-  return PointsExtent(*o, zoom, StrokeMargin(o->linewidth, zoom), std::max(0, from - 1),
+  return PointsExtent(*o, zoom, PointsMargin(*o, zoom), std::max(0, from - 1),
                       type == TYPE_FILLED_POLY);
 }
 

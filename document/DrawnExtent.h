@@ -1,5 +1,7 @@
-// Where an object's Draw can put pixels on the page at a zoom (offset 0),
-// bounded generously: line widths, caps, joins and arrow heads included.
+// Where an object's Draw can put pixels on the page at a zoom (offset 0):
+// strokes by their reach at the width drawn (caps, joins and arrow heads
+// included) and a pixel or two of rounding, so that a repaint draws no
+// neighbour that the change cannot touch.
 // Texts and characters are bounded by the fonts that drawing at the zoom
 // uses. Formulas, pictures, nested pages and any kind not known here are
 // not bounded at all.
@@ -43,6 +45,10 @@ struct ScalingExtent {
   bool scales = false;  // false: the object is of another kind
   long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // x, y and x + width, y + height
   int linewidth = -1;                        // below 0: filled, without a stroke
+  // A line's arrow heads: at the end at (x1, y1), or at (x1, y2) with
+  // kFalling, and at the other end.
+  static constexpr int kHeadAtFirst = 1, kHeadAtSecond = 2, kFalling = 4;
+  int heads = 0;
   // Filled: the rectangle's (0) or ellipse's (1) own request and how far
   // past it the server fills; -1: the scaled corners with slack.
   int fillMargin = -1;

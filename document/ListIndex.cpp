@@ -27,7 +27,7 @@ size_t ListIndex::Home(int key) const {
 }
 
 bool ListIndex::Live(const ListNode* node, uint32_t filed) const {
-  return node->stamp == base_ + filed && node->element;
+  return NodeStamp(node) == base_ + filed && node->element;
 }
 
 ListIndex::Slot* ListIndex::Lookup(int key) {
@@ -75,12 +75,12 @@ void ListIndex::Nodes(const TavoList& list, int n, std::vector<Filed>& out) {
   if (!slot) return;
   // Stamps are handed out in list order: the index starts again whenever
   // nodes are put anywhere but at the end.
-  if (Live(slot->node, slot->filed)) out.push_back({slot->node->stamp, slot->node});
+  if (Live(slot->node, slot->filed)) out.push_back({NodeStamp(slot->node), slot->node});
   if (!slot->later) return;
   const Later& later = later_.find(n)->second;
   for (size_t i = later.front; i < later.entries.size(); ++i) {
     const Entry& entry = later.entries[i];
-    if (Live(entry.node, entry.filed)) out.push_back({entry.node->stamp, entry.node});
+    if (Live(entry.node, entry.filed)) out.push_back({NodeStamp(entry.node), entry.node});
   }
 }
 
@@ -122,9 +122,9 @@ void ListIndex::Restart(const TavoList& list) {
 
 void ListIndex::Add(ListNode* node) {
   lastIndexed_ = node;
-  node->stamp = ++TheStamp;
+  NodeStamp(node) = ++TheStamp;
   if (!node->element) return;
-  const uint32_t filed = static_cast<uint32_t>(node->stamp - base_);
+  const uint32_t filed = static_cast<uint32_t>(NodeStamp(node) - base_);
   scratch_.clear();
   keys_(node->element, scratch_);
   std::sort(scratch_.begin(), scratch_.end());

@@ -37,10 +37,9 @@ void Unpoison(void* at, size_t size) {
 }
 }  // namespace
 
-NodeSlabs::NodeSlabs(size_t size, size_t keptOffset, size_t keptSize)
-    : size_((size + alignof(void*) - 1) / alignof(void*) * alignof(void*)),
-      keptOffset_(keptOffset),
-      keptSize_(keptSize) {}
+NodeSlabs::NodeSlabs(size_t size, bool stamped)
+    : size_((size + alignof(uint64_t) - 1) / alignof(uint64_t) * alignof(uint64_t)),
+      header_(stamped ? sizeof(uint64_t) : 0) {}
 
 NodeSlabs::~NodeSlabs() {
   for (void* slab : slabs_) std::free(slab);
@@ -61,15 +60,17 @@ void* NodeSlabs::Take() {
         return nullptr;
       }
     }
-    char* slab = static_cast<char*>(std::malloc(size_ * slabBlocks_));
+    const size_t stride = header_ + size_;
+    char* slab = static_cast<char*>(std::malloc(stride * slabBlocks_));
     if (!slab) return nullptr;
     slabs_.push_back(slab);
     next_ = slab;
-    end_ = slab + size_ * slabBlocks_;
+    end_ = slab + stride * slabBlocks_;
     if (slabBlocks_ < kMostSlabBlocks) slabBlocks_ *= 2;
   }
-  void* block = next_;
-  next_ += size_;
+  void* block = next_ + header_;
+  next_ += header_ + size_;
+  if (header_) Stamp(block) = 0;
   return block;
 }
 
@@ -77,7 +78,5 @@ void NodeSlabs::Give(void* block) {
   if (!block) return;
   *static_cast<void**>(block) = free_;
   free_ = block;
-  char* bytes = static_cast<char*>(block);
-  Poison(bytes, keptOffset_);
-  Poison(bytes + keptOffset_ + keptSize_, size_ - keptOffset_ - keptSize_);
+  Poison(block, size_);
 }

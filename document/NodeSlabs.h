@@ -3,14 +3,16 @@
 // on top of the node, and a page holds hundreds of thousands of them.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class NodeSlabs {
  public:
-  // The `keptSize` bytes from `keptOffset` on stay readable in a released
-  // block; under AddressSanitizer the rest of it is poisoned until it is
-  // taken again, so that a use after release is still reported.
-  explicit NodeSlabs(size_t size, size_t keptOffset = 0, size_t keptSize = 0);
+  // Under AddressSanitizer a released block is poisoned until it is taken
+  // again, so that a use after release is reported. Stamped: each block
+  // has a stamp in front of it, outside the block, that stays readable
+  // whether the block is taken or released (0 in a new block).
+  explicit NodeSlabs(size_t size, bool stamped = false);
   ~NodeSlabs();
   NodeSlabs(const NodeSlabs&) = delete;
   NodeSlabs& operator=(const NodeSlabs&) = delete;
@@ -18,12 +20,16 @@ class NodeSlabs {
   // A block of the size, aligned as a pointer; null when memory runs out.
   void* Take();
   // Back for the next Take; its first word is overwritten, the rest kept
-  // (readable only where the constructor says).
+  // but not to be read.
   void Give(void* block);
+  // The stamp in front of a block of stamped slabs, taken or released: who
+  // keeps a pointer to a block may check it without reading the block.
+  static uint64_t& Stamp(void* block) { return static_cast<uint64_t*>(block)[-1]; }
+  static uint64_t Stamp(const void* block) { return static_cast<const uint64_t*>(block)[-1]; }
 
  private:
   size_t size_;
-  size_t keptOffset_, keptSize_;
+  size_t header_;  // the stamp's bytes in front of each block, or 0
   void* free_ = nullptr;  // released blocks, linked through their first word
   char* next_ = nullptr;  // the unused part of the newest slab
   char* end_ = nullptr;

@@ -15,8 +15,7 @@ namespace {
 // Every list's nodes, kept for reuse; never released, as lists may be
 // destroyed at exit after any other static.
 NodeSlabs& Nodes() {
-  static NodeSlabs* const nodes = new NodeSlabs(sizeof(ListNode), offsetof(ListNode, stamp),
-                                               sizeof(ListNode::stamp));
+  static NodeSlabs* const nodes = new NodeSlabs(sizeof(ListNode), true);
   return *nodes;
 }
 
@@ -32,11 +31,14 @@ ListNode* NewNode(void* element) {
 }
 
 void ReleaseNode(ListNode* node) {
-  node->stamp = 0;
+  NodeSlabs::Stamp(node) = 0;
   Nodes().Give(node);
 }
 
 }  // namespace
+
+uint64_t& NodeStamp(ListNode* node) { return NodeSlabs::Stamp(node); }
+uint64_t NodeStamp(const ListNode* node) { return NodeSlabs::Stamp(node); }
 
 TavoList::~TavoList() {
   ListNode* node = head;

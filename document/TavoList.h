@@ -9,15 +9,18 @@
 #include "document/ListIndex.h"
 #include "objects/TavoObject.h"
 
+// A node comes from stamped slabs: its stamp (NodeStamp) is given by the
+// list's index when it files the node and cleared when the node is
+// released. The stamp stands outside the node, so an entry of the index
+// that outlives its node checks the stamp without reading released memory.
 struct ListNode {
   void* element = nullptr;
   ListNode* next = nullptr;
   ListNode* prev = nullptr;
-  // Given by the list's index when it files the node, cleared when the
-  // node is released; nodes are never handed back to the heap, so an entry
-  // of the index may still read it.
-  uint64_t stamp = 0;
 };
+
+uint64_t& NodeStamp(ListNode* node);
+uint64_t NodeStamp(const ListNode* node);
 
 class TavoList : public TavoObject {
  public:

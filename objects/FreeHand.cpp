@@ -95,7 +95,7 @@ void FreeHand::DrawSegments(float zoom, int dx, int dy, bool closed) {
   };
   // A repaint of a small area asks X only for the segments that reach it.
   const PageCull cull = CullFor(zoom, dx, dy, linewidth);
-  for (int i = 1; i < n; i++) {
+  for (int i = std::max(1, drawFrom_); i < n; i++) {
     if (!cull.Keeps(points[i - 1], points[i])) continue;
     const Segment segment = scaled(points[i - 1], points[i]);
     ForEachTarget([&](Drawable target, GC gc) { DrawSegmentOn(target, gc, segment); });
@@ -103,6 +103,12 @@ void FreeHand::DrawSegments(float zoom, int dx, int dy, bool closed) {
   if (!closed) return;
   const Segment closing = scaled(points[n - 1], points[0]);
   ForEachTarget([&](Drawable target, GC gc) { DrawSegmentOn(target, gc, closing); });
+}
+
+void FreeHand::DrawAppended(float zoom, int from) {
+  drawFrom_ = std::max(1, from);
+  Draw(zoom, 0, 0);
+  drawFrom_ = 1;
 }
 
 void FreeHand::Draw(float zoom, int dx, int dy) {

@@ -34,6 +34,9 @@ class FreeHand : public OutLineObject {
 
   // The points there are: none without an array or with a count below 1.
   int PointCount() const { return points && count > 0 ? count : 0; }
+  // Draws only the segments from point `from` - 1 on, as Draw draws them:
+  // what points appended from `from` on add, over a stroke already drawn.
+  void DrawAppended(float zoom, int from);
   // Adds k points after the last. The array grows by doubling, so a stroke
   // that arrives in many pieces copies each point a bounded number of times.
   void AppendPoints(const XPoint* added, int k);
@@ -65,4 +68,5 @@ class FreeHand : public OutLineObject {
   // from outside (points != roomOf_) has room for count points only.
   int room_ = 0;
   const XPoint* roomOf_ = nullptr;
+  int drawFrom_ = 1;  // the first point whose segment DrawSegments draws
 };

@@ -88,7 +88,10 @@ void ChangeTextFont(TavoPageList* doc, int p, int n, bool redrawAlways, TextChan
 }  // namespace
 
 void RaiseObject(TavoPageList* doc, int p, int n) {
-  ChangeObject(doc, p, n, [](TavoPage* page, DrawObject* object) { page->ToTop(object); });
+  TavoPage* page = FindOrCreatePage(doc, p);
+  DrawObject* object = FindObject(page, n);
+  if (object) page->ToTop(object);
+  RedrawRaised(page, object);
 }
 
 void LowerObject(TavoPageList* doc, int p, int n) {

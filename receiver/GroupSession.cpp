@@ -291,6 +291,7 @@ void DrainDaemon() {
       break;
   }
   EndDrawingBatch();
+  IndexArrivals();
   AdviseGrownHeap();
   // What the batch left whole in the client's buffer, the socket does not
   // announce.

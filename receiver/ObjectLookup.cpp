@@ -2,6 +2,7 @@
 #include "receiver/ObjectLookup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "document/TavoPageList.h"
 #include "objects/DrawObject.h"
 #include "receiver/Globals.h"
+#include "receiver/PageDamage.h"
 #include "text/Text.h"
 #include "text/TextItem.h"
 
@@ -101,6 +103,11 @@ DrawObject* FindObject(TavoPage* page, int n) {
 bool IndexNumbersOf(TavoPage* page, size_t most) {
   TavoDrawList* layer = page ? page->CurrentLayer() : nullptr;
   return !layer || layer->NumberIndex(ObjectKeys, ObjectMatch).SyncSome(*layer, most);
+}
+
+void IndexArrivals() {
+  IndexShownPage(SIZE_MAX);
+  IndexNumbersOf(TheDocument ? TheDocument->CurrentPage() : nullptr, SIZE_MAX);
 }
 
 bool NodesNumbered(TavoDrawList* layer, int first, int last, std::vector<ListNode*>& out) {

@@ -20,6 +20,11 @@ DrawObject* FindObject(TavoPage* page, int n);
 // Indexes up to `most` numbers of the page's current layer that FindObject
 // has not indexed yet; true when none is left.
 bool IndexNumbersOf(TavoPage* page, size_t most);
+// Indexes what has come since the last call: the objects of the page shown
+// for repaints, the numbers of the current page for look-ups. Called once
+// for each batch of units, so that the first change after a burst finds
+// the indexes as ready as on a settled page.
+void IndexArrivals();
 // The layer's nodes whose object is numbered first to last, in list order,
 // appended to out through the layer's index; false, and nothing appended,
 // when the range has more numbers than the layer has nodes (a walk is as

@@ -10,6 +10,7 @@
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "objects/DrawObject.h"
+#include "objects/FreeHand.h"
 #include "receiver/Globals.h"
 #include "receiver/PageDisplay.h"
 
@@ -114,8 +115,16 @@ void NoteDrawing(TavoPage* page, DrawObject* object) {
 
 void NoteAppendedPoints(TavoPage* page, DrawObject* object, int from) {
   if (!page || !object) return;
-  if (DisplayIndex* index = IndexOf(page)) index->Refresh(object);
-  if (IsShown(page)) AddArea(AppendedExtent(object, from, TheShown.zoom));
+  if (DisplayIndex* index = IndexOf(page))
+    index->Grow(object, AppendedExtent(object, from, index->Zoom()));
+  if (!IsShown(page)) return;
+  // A stroke on top draws what it adds itself, when nothing else waits to
+  // be repainted before it.
+  FreeHand* stroke = dynamic_cast<FreeHand*>(object);
+  if (PartialRedraws && SameAsShown(page) && !TheShown.unknown && TheShown.areas.empty() &&
+      DrawAppendedNow(page, stroke, from))
+    return;
+  AddArea(AppendedExtent(object, from, TheShown.zoom));
 }
 
 void NoteItemText(TavoPage* page, DrawObject* text, TextItem* item, const std::string* alike) {
@@ -165,4 +174,14 @@ void RedrawChanged(TavoPage* page) {
   }
   if (areas.size() > kMostAreas) areas.assign(1, Joined(areas));
   RepaintAreas(page, TheShown.index, areas);
+}
+
+void RedrawRaised(TavoPage* page, DrawObject* object) {
+  if (!object || !PartialRedraws || GroupMembers(object)) {
+    if (object) NoteDrawing(page, object);
+    RedrawChanged(page);
+    return;
+  }
+  RedrawChanged(page);
+  if (object->visible) DrawObjectNow(page, object);
 }

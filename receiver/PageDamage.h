@@ -46,6 +46,12 @@ void RelocateShownPage();
 // taken yet; true when none is left (or no page is shown).
 bool IndexShownPage(size_t most);
 
+// The redraw after the object was raised to the top of the page: what was
+// noted before is repainted, then the object, on top of everything it
+// meets, is drawn over the page alone (a group: its members' area
+// repainted). Whole, as every redraw, without partial redraws.
+void RedrawRaised(TavoPage* page, DrawObject* object);
+
 // The redraw of a page after a change: the area changed since the pixmap
 // last showed it, or the whole page.
 void RedrawChanged(TavoPage* page);

@@ -10,6 +10,7 @@
 #include "document/TavoPageList.h"
 #include "document/Template.h"
 #include "objects/DrawContext.h"
+#include "objects/FreeHand.h"
 #include "objects/TavoPointer.h"
 #include "objects/TelepointerIcon.h"
 #include "receiver/Globals.h"
@@ -206,6 +207,22 @@ void DrawObjectNow(TavoPage* page, DrawObject* object) {
     return;
   }
   RepaintObjectNow(page, object);
+}
+
+bool DrawAppendedNow(TavoPage* page, FreeHand* stroke, int from) {
+  float zoom;
+  if (!stroke || !stroke->visible || !Shows(page, &zoom) || !AimAtDrawingArea()) return false;
+  const int type = stroke->GetType();
+  // A polygon's fill changes inside the loop that the new points close.
+  if (type != TYPE_FREEHAND && type != TYPE_POLYLINES) return false;
+  DisplayNode* top = page->displayList->last;
+  if (!top || top->object != stroke || zoom != (TheDocument ? TheDocument->zoom : 1.0f))
+    return false;
+  // Each segment is its own request: the new ones draw as the whole redraw
+  // draws them, over the old ones' pixels.
+  stroke->DrawAppended(zoom, from);
+  Flush();
+  return true;
 }
 
 void RepaintObjectNow(TavoPage* page, DrawObject* object) {

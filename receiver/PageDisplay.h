@@ -10,6 +10,7 @@
 
 class DisplayIndex;
 class DrawObject;
+class FreeHand;
 class TavoPage;
 class TavoPageList;
 
@@ -30,6 +31,11 @@ bool PixmapShows(const TavoPage* page);
 // zoom on window and pixmap (or, where it is not on top, its area redrawn);
 // flushes. An object of another page waits for that page's redraw.
 void DrawObjectNow(TavoPage* page, DrawObject* object);
+// Points from `from` on were just appended to the stroke (a freehand
+// stroke or a polyline): when it is on top of the page shown at its zoom,
+// its new segments are drawn over it and true is returned; false: nothing
+// was drawn.
+bool DrawAppendedNow(TavoPage* page, FreeHand* stroke, int from);
 // A new object that takes the place of what the window still shows (the
 // segments of a polygon): its area and the areas noted before repainted,
 // when the page is the one shown.

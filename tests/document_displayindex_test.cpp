@@ -10,10 +10,16 @@
 #include "document/DisplayIndex.h"
 #include "document/DisplayList.h"
 #include "document/DrawnExtent.h"
+#include "objects/Arrow.h"
 #include "objects/FilledCirc.h"
 #include "objects/FilledRect.h"
+#include "objects/FreeHand.h"
 #include "objects/Line.h"
+#include "objects/OutLineCirc.h"
+#include "objects/OutLineRect.h"
+#include "objects/PolyLines.h"
 #include "tests/harness/DrawTarget.h"
+#include "tests/harness/Pixels.h"
 #include "tests/harness/TestShapes.h"
 
 namespace {
@@ -83,18 +89,23 @@ TEST_F(DisplayIndexTest, ExtentsReachAsFarAsTheDrawing) {
   DisplayIndex& index = *static_cast<DisplayIndex*>(list.watcher.get());
   DrawnExtent extent = ExtentOf(line, 2.0f);
   ASSERT_TRUE(extent.bounded);
-  // Ends at 200 and 400; the stroke as wide as 20 at the zoom.
-  EXPECT_LE(extent.box.x1, 200 - 20);
-  EXPECT_GE(extent.box.x2, 400 + 20);
-  EXPECT_LE(extent.box.y1, 200 - 24);
-  EXPECT_GE(extent.box.y2, 200 + 24);
-  EXPECT_EQ(Found(index, {{410, 220, 411, 221}}), "7");
+  // Ends at 200 and 400; the stroke 20 wide at the zoom, round caps 10
+  // past the tips, the heads' flanks 24 off the shaft.
+  EXPECT_LE(extent.box.x1, 200 - 10);
+  EXPECT_GE(extent.box.x2, 400 + 10);
+  EXPECT_LE(extent.box.y1, 200 - 24 - 10);
+  EXPECT_GE(extent.box.y2, 200 + 24 + 10);
+  EXPECT_EQ(Found(index, {{405, 230, 406, 231}}), "7");
   EXPECT_EQ(Found(index, {{0, 0, 50, 50}}), "");
   list.Remove(line);
   EXPECT_EQ(Found(index, {{410, 220, 411, 221}}), "");
 }
 
-TEST_F(DisplayIndexTest, OrderThatPositionsCannotTellIsWalked) {
+// Positions that repeat cannot tell the order: the index ranks the list
+// by a walk, again after nodes are linked or change places, and finds in
+// the list's order. Only an object that stands twice sends the repaint to
+// the list itself.
+TEST_F(DisplayIndexTest, OrderThatPositionsCannotTellIsRankedOrWalked) {
   {
     DisplayList list;
     list.Insert(Box(1, 0, 0, 10, 10));
@@ -103,7 +114,19 @@ TEST_F(DisplayIndexTest, OrderThatPositionsCannotTellIsWalked) {
     TestBox* same = Box(2, 0, 0, 10, 10);
     same->position = 1;  // read from a file beside the first
     list.Insert(same);
-    EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "walk");
+    EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "1 2");
+    list.Insert(Box(3, 0, 0, 10, 10));
+    EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "1 2 3");
+    list.Raise(same);
+    EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "1 3 2");
+    list.ToBottom(same);
+    EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "2 1 3");
+    list.Lower(list.last->object);
+    EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "2 3 1");
+    std::string walked;
+    for (DisplayNode* node = list.first; node; node = node->next)
+      walked += (walked.empty() ? "" : " ") + std::to_string(node->object->number);
+    EXPECT_EQ(walked, "2 3 1");
   }
   {
     DisplayList list;
@@ -141,7 +164,8 @@ TEST_F(DisplayIndexTest, HearsObjectsThatCollectedInsertsPlace) {
   list.BeginInserts();
   list.Insert(placed(6, 10));
   list.EndInserts();
-  EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "walk");
+  // Found in the list's order, by the index's own ranks.
+  EXPECT_EQ(Found(index, {{0, 0, 5, 5}}), "4 1 6 3 2 5");
 }
 
 }  // namespace
@@ -299,5 +323,87 @@ TEST(FilledExtent, HoldsEveryPixelDrawnAndLittleMore) {
   // Of no size, a rectangle draws nothing and marks nothing.
   FilledRect flat(10, 10, 0, 30, 3, 1);
   EXPECT_TRUE(ExtentOf(&flat, 1.0f).box.Empty());
+  target.Close();
+}
+
+// Every stroked kind at widths from thin to wide, solid and dashed, arrow
+// heads of every slope, at zooms below and above 100%: the extent holds
+// every pixel drawn (the index finds the object wherever it inks) and
+// reaches at most three pixels past the ink on each side (a repaint draws
+// no neighbour that the stroke does not reach). Strokes are connected, so
+// ink past the extent shows in a band just outside it. Dashes may leave an
+// end without ink, so only solid strokes bound the excess.
+TEST(StrokeExtent, HoldsEveryPixelDrawnAndLittleMore) {
+  DrawTarget target;
+  ASSERT_TRUE(target.Open(640, 560));
+  constexpr int kBand = 6;
+  const int widths[] = {0, 1, 2, 3, 4, 5, 8, 13, 24, 40};
+  const float zooms[] = {0.37f, 0.5f, 0.75f, 1.0f, 1.33f, 1.5f, 2.0f};
+  // Shafts flat, steep, diagonal, short, each way.
+  const struct {
+    int w, h;
+  } shafts[] = {{120, 0}, {0, -110}, {97, 61}, {-80, 90}, {30, 7}, {-5, -33}, {140, 140}};
+  int checked = 0;
+  auto check = [&](DrawObject& shape, float zoom, bool solid, const std::string& at) {
+    const DrawnExtent extent = ExtentOf(&shape, zoom);
+    ASSERT_TRUE(extent.bounded) << at;
+    const PixelBox seen =
+        PixelBox{extent.box.x1 - kBand, extent.box.y1 - kBand, extent.box.x2 + kBand,
+                 extent.box.y2 + kBand}
+            .Within({0, 0, target.width, target.height});
+    ASSERT_FALSE(seen.Empty()) << at;
+    target.Clear();
+    shape.Draw(zoom, 0, 0);
+    target.Sync();
+    const int w = static_cast<int>(seen.x2 - seen.x1), h = static_cast<int>(seen.y2 - seen.y1);
+    const std::vector<unsigned long> pixels = AreaPixels(
+        target.display, target.pixmap, static_cast<int>(seen.x1), static_cast<int>(seen.y1), w, h);
+    PixelBox ink;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (pixels[static_cast<size_t>(y) * w + x] == PixelTable[3])
+          ink.Join({seen.x1 + x, seen.y1 + y, seen.x1 + x + 1, seen.y1 + y + 1});
+    if (ink.Empty()) return;  // too short for its heads
+    ++checked;
+    const PixelBox& e = extent.box;
+    for (long long beyond : {ink.x1 - e.x1, ink.y1 - e.y1, e.x2 - ink.x2, e.y2 - ink.y2}) {
+      EXPECT_GE(beyond, 0) << at;
+      if (solid) {
+        EXPECT_LE(beyond, 2) << at;
+      }
+    }
+  };
+  for (float zoom : zooms)
+    for (int width : widths)
+      for (int style : {0, 2, 5}) {
+        const std::string of = " width " + std::to_string(width) + " style " +
+                               std::to_string(style) + " at " + std::to_string(zoom);
+        const bool solid = style == 0;
+        int arrowstyle = width % 4;
+        for (const auto& s : shafts) {
+          arrowstyle = (arrowstyle + 1) % 4;
+          const int ori = s.w * s.h < 0 ? 0 : 1;
+          Line line(60, 60, std::abs(s.w), std::abs(s.h), ori, 3, width, style, arrowstyle,
+                    s.w < 0, 1, 0, 0);
+          check(line, zoom, solid,
+                "line " + std::to_string(s.w) + "," + std::to_string(s.h) + " arrows " +
+                    std::to_string(arrowstyle) + of);
+          Arrow arrow(60, 60, std::abs(s.w), std::abs(s.h), ori, 3, width, style, s.w > 0, 1);
+          check(arrow, zoom, true,
+                "arrow " + std::to_string(s.w) + "," + std::to_string(s.h) + of);
+        }
+        OutLineRect rect(40, 30, 150, 97, 3, width, style, 1);
+        check(rect, zoom, solid, "rectangle" + of);
+        OutLineCirc circ(40, 30, 150, 97, 3, width, style, 1);
+        check(circ, zoom, solid, "ellipse" + of);
+        const XPoint at[] = {{30, 150}, {120, 40}, {121, 41}, {230, 180}, {60, 190}};
+        FreeHand stroke(0, 0, 0, 0, 3, width, new XPoint[5]{at[0], at[1], at[2], at[3], at[4]},
+                        5, 1);
+        check(stroke, zoom, true, "stroke" + of);
+        PolyLines poly(0, 0, 0, 0, 3, width, style,
+                       new XPoint[5]{at[0], at[1], at[2], at[3], at[4]}, 5, 1);
+        check(poly, zoom, solid, "polyline" + of);
+      }
+  EXPECT_GT(checked, 1500);
   target.Close();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -454,28 +456,34 @@ TEST(ListIndex, ANumberOnManyNodesGivesTheNextAsEachGoes) {
   EXPECT_TRUE(IndexNodes(index, list, 5).empty());
 }
 
-// Released blocks stay in their slabs: under AddressSanitizer a use of one
-// is still reported, but for the bytes the slabs keep readable.
-TEST(NodeSlabs, AReleasedBlockIsPoisonedButForWhatItKeeps) {
-#ifndef UNDER_ASAN
-  GTEST_SKIP() << "needs AddressSanitizer";
-#else
+// Released blocks stay in their slabs: a stamp in front of each, outside
+// the block, stays readable and keeps what it was given, while under
+// AddressSanitizer every byte of a released block is poisoned, so that
+// any read of one is reported.
+TEST(NodeSlabs, AReleasedBlockIsPoisonedWholeAndItsStampKept) {
   struct Node {
     void* a;
     void* b;
-    uint64_t kept;
-    void* c;
+    uint64_t c;
   };
-  NodeSlabs slabs(sizeof(Node), offsetof(Node, kept), sizeof(Node::kept));
+  NodeSlabs slabs(sizeof(Node), true);
   std::vector<char*> blocks;
-  for (int i = 0; i < 3; ++i) blocks.push_back(static_cast<char*>(slabs.Take()));
-  for (char* block : blocks) slabs.Give(block);
-  for (char* block : blocks) {
-    EXPECT_TRUE(__asan_address_is_poisoned(block + offsetof(Node, a)));
-    EXPECT_TRUE(__asan_address_is_poisoned(block + offsetof(Node, b)));
-    EXPECT_FALSE(__asan_address_is_poisoned(block + offsetof(Node, kept)));
-    EXPECT_TRUE(__asan_address_is_poisoned(block + offsetof(Node, c)));
+  for (int i = 0; i < 70; ++i) blocks.push_back(static_cast<char*>(slabs.Take()));
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    EXPECT_EQ(NodeSlabs::Stamp(blocks[i]), 0u) << i;  // new, across two slabs
+    NodeSlabs::Stamp(blocks[i]) = 100 + i;
+    std::memset(blocks[i], 0x5a, sizeof(Node));  // the block is the caller's whole
   }
+  for (char* block : blocks) slabs.Give(block);
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    EXPECT_EQ(NodeSlabs::Stamp(blocks[i]), 100 + i) << i;
+#ifdef UNDER_ASAN
+    EXPECT_FALSE(__asan_address_is_poisoned(&NodeSlabs::Stamp(blocks[i])));
+    for (size_t at = 0; at < sizeof(Node); ++at)
+      EXPECT_TRUE(__asan_address_is_poisoned(blocks[i] + at)) << i << " " << at;
+#endif
+  }
+#ifdef UNDER_ASAN
   // Taken again, the whole block is the caller's.
   char* again = static_cast<char*>(slabs.Take());
   EXPECT_EQ(__asan_region_is_poisoned(again, sizeof(Node)), nullptr);

@@ -11,7 +11,9 @@
 #include "base/Palette.h"
 #include "objects/DrawContext.h"
 #include "objects/ImageObj.h"
+#include "receiver/ObjectLookup.h"
 #include "receiver/PageCommands.h"
+#include "receiver/PageDamage.h"
 #include "receiver/ZoomControl.h"
 #include "tests/harness/Child.h"
 #include "tests/harness/HandlerDocument.h"
@@ -102,6 +104,26 @@ TEST_F(DrawUnits, ChangesRedrawThePage) {
   size.PutFloat(36, 20.0f);
   SendUnit(size);
   EXPECT_EQ(Count(window_, 700, 795, 201, 10, kRed), 0);
+}
+
+// What a batch of units links is indexed after the batch, for repaints and
+// look-ups alike, so that nothing is left for the first change to do; a
+// change then repaints through the index, and a later batch is indexed
+// on top of what the first left.
+TEST_F(DrawUnits, ABatchLeavesItsObjectsIndexed) {
+  SendUnit(FilledRectUnit(0, 1, 100, 100, 200, 150, kRed));
+  SendUnit(ChangeUnit(11, 0, 1, kBlue));  // the page's index is built
+  for (int batch = 0; batch < 2; ++batch) {
+    for (int i = 0; i < 300; ++i)
+      SendUnit(FilledRectUnit(0, 10 + batch * 300 + i, 300 + i, 300, 310 + i, 310, kRed));
+    EXPECT_FALSE(IndexShownPage(0));
+    EXPECT_FALSE(IndexNumbersOf(TheDocument->CurrentPage(), 0));
+    IndexArrivals();
+    EXPECT_TRUE(IndexShownPage(0)) << batch;
+    EXPECT_TRUE(IndexNumbersOf(TheDocument->CurrentPage(), 0)) << batch;
+  }
+  SendUnit(ChangeUnit(11, 0, 1, kRed));
+  EXPECT_EQ(InPixmap(100, 100, 100, 50, kRed), 5000);
 }
 
 TEST_F(DrawUnits, ZoomFieldScalesThePage) {

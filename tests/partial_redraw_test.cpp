@@ -107,8 +107,12 @@ void SendPointer(const MessageRecord& r) {
 // find their object.
 class SessionMaker {
  public:
-  // Textual: half the steps make or edit texts.
-  explicit SessionMaker(unsigned seed, bool textual = false) : random_(seed), textual_(textual) {}
+  // Textual: half the steps make or edit texts. Strokes: lines, outlines
+  // and point lists of widths up to past what an index keeps by its
+  // corners, crowded into a corner of the page, so that each change's
+  // repaint meets many neighbours' strokes.
+  explicit SessionMaker(unsigned seed, bool textual = false, bool strokes = false)
+      : random_(seed), textual_(textual), strokes_(strokes) {}
 
   std::vector<Step> Make(int length, const std::function<void(const char*)>& zoom) {
     std::vector<Step> steps;
@@ -119,7 +123,17 @@ class SessionMaker {
  private:
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
   int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
-  int Coord(int limit) { return Between(-60, limit + 60); }
+  int Coord(int limit) {
+    if (strokes_) return Between(limit * 3 / 10, limit * 3 / 10 + 240);
+    return Between(-60, limit + 60);
+  }
+  int Size(int most) { return strokes_ ? Between(-most / 4, most / 4) : Between(-most, most); }
+  int Width() {
+    static const int widths[] = {0,  1,  2,  3,  4,  5,  6,  7,   8,   11,  16,
+                                 23, 31, 40, 63, 64, 65, 100, 127, 128, 140};
+    if (strokes_) return widths[Pick(static_cast<int>(sizeof widths / sizeof *widths))];
+    return Pick(4) == 0 ? Between(0, 24) : Between(0, 4);
+  }
   int Any() {
     if (alive_.empty() || Pick(12) == 0) return Between(1, next_ + 2);
     return alive_[Pick(static_cast<int>(alive_.size()))];
@@ -208,8 +222,8 @@ class SessionMaker {
       const int n = next_++;
       const int code = 1 + Pick(5);  // line, filled and outlined rectangles and circles
       const int x = Coord(kPageWidth), y = Coord(kPageHeight);
-      const int w = Between(-200, 200), h = Between(-150, 150);
-      const int width = Pick(4) == 0 ? Between(0, 24) : Between(0, 4);
+      const int w = Size(200), h = Size(150);
+      const int width = Width();
       if (code == 1) {
         MessageRecord r = LineUnit(p, n, x, y, x + w, y + h, Pick(16), width, Pick(6), Pick(5));
         Unit(steps, "line " + std::to_string(n), r);
@@ -223,7 +237,7 @@ class SessionMaker {
       const int first = next_;
       int x = Coord(kPageWidth), y = Coord(kPageHeight);
       for (int i = 0; i < 4; ++i) {
-        const int nx = x + Between(-120, 120), ny = y + Between(-120, 120);
+        const int nx = x + Size(120), ny = y + Size(120);
         Unit(steps, "segment", LineUnit(p, next_++, x, y, nx, ny, Pick(16), 1));
         x = nx;
         y = ny;
@@ -231,15 +245,16 @@ class SessionMaker {
       const int codes[3] = {9, 18, 20};
       const int n = next_++;
       Unit(steps, "point list " + std::to_string(n),
-           PointListUnit(codes[Pick(3)], p, n, Pick(16), Between(0, 9), first, first + 3,
+           PointListUnit(codes[Pick(3)], p, n, Pick(16), strokes_ ? Width() : Between(0, 9),
+                         first, first + 3,
                          Pick(6)));
       // Lengthened at once, as a presenter draws on: only the new part is
       // repainted.
       for (int k = Pick(3); k > 0; --k) {
         std::vector<std::pair<int, int>> points;
         for (int i = 0, m = Between(1, 5); i < m; ++i) {
-          x += Between(-150, 150);
-          y += Between(-150, 150);
+          x += Size(150);
+          y += Size(150);
           points.push_back({x, y});
         }
         Unit(steps, "points for " + std::to_string(n), PointsUnit(p, n, points));
@@ -260,13 +275,13 @@ class SessionMaker {
     } else if (roll < 44) {
       Unit(steps, "dissolve", ChangeUnit(18, p, Any()));
     } else if (roll < 56) {
-      Unit(steps, "move", MoveUnit(p, Any(), Between(-300, 300), Between(-300, 300)));
+      Unit(steps, "move", MoveUnit(p, Any(), Size(300), Size(300)));
     } else if (roll < 60) {
       Unit(steps, "raise", ChangeUnit(1, p, Any()));
     } else if (roll < 64) {
       Unit(steps, "lower", ChangeUnit(2, p, Any()));
     } else if (roll < 67) {
-      Unit(steps, "line width", ChangeUnit(5, p, Any(), Between(0, 30)));
+      Unit(steps, "line width", ChangeUnit(5, p, Any(), strokes_ ? Width() : Between(0, 30)));
     } else if (roll < 69) {
       Unit(steps, "line style", ChangeUnit(6, p, Any(), Pick(6)));
     } else if (roll < 71) {
@@ -276,7 +291,7 @@ class SessionMaker {
     } else if (roll < 79) {
       const int n = next_++;
       Unit(steps, "duplicate " + std::to_string(n),
-           DuplicateUnit(p, Any(), n, Between(-100, 100), Between(-100, 100)));
+           DuplicateUnit(p, Any(), n, Size(100), Size(100)));
       alive_.push_back(n);
     } else if (roll < 81) {
       std::vector<std::pair<int, int>> points;
@@ -315,6 +330,7 @@ class SessionMaker {
 
   std::mt19937 random_;
   bool textual_;
+  bool strokes_;
   int next_ = 1;
   int shown_ = 0;
   std::vector<int> alive_, deleted_, texts_, items_;
@@ -369,6 +385,18 @@ class PartialRedraw : public GrabbingDrawTest {
 TEST_F(PartialRedraw, RandomSessionsMatchWholeRedraws) {
   for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
     SessionMaker maker(seed);
+    Compare(maker.Make(300, [this](const char* typed) { Zoom(typed); }),
+            "seed " + std::to_string(seed));
+  }
+}
+
+// Lines and arrows, outlines and point lists of every style and of widths
+// from thin to wider than an index entry holds, crowded together: each
+// repaint is bounded by the strokes' reach and must draw every neighbour
+// whose stroke reaches into it.
+TEST_F(PartialRedraw, StrokeSessionsMatchWholeRedraws) {
+  for (unsigned seed : {21u, 22u, 23u, 24u, 25u, 26u}) {
+    SessionMaker maker(seed, false, true);
     Compare(maker.Make(300, [this](const char* typed) { Zoom(typed); }),
             "seed " + std::to_string(seed));
   }
