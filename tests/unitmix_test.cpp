@@ -44,7 +44,7 @@ TEST(UnitMix, TheSeedDecidesTheStream) {
   // of the generator shows here, and old soak runs no longer replay.
   uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a of the first 2000 units
   for (unsigned char byte : Stream(14, 2000)) hash = (hash ^ byte) * 0x100000001b3ULL;
-  EXPECT_EQ(hash, 384201980279616088ULL);
+  EXPECT_EQ(hash, 11808517544731629897ULL);
 }
 
 TEST(UnitMix, EveryKindAndCodeComesWholeAndMutated) {

@@ -46,10 +46,10 @@ std::vector<int> UnitMix::KindsAndCodes() {
 
 UnitBytes UnitMix::Next() {
   if (queued_.empty()) Queue();
-  UnitBytes unit = std::move(queued_.front());
+  Queued next = std::move(queued_.front());
   queued_.pop_front();
-  if (random_.Chance(33)) unit = Mutate(std::move(unit));
-  return unit;
+  if (!next.whole && random_.Chance(33)) return Mutate(std::move(next.bytes));
+  return std::move(next.bytes);
 }
 
 UnitBytes UnitMix::Pointer() {
@@ -85,6 +85,7 @@ void UnitMix::Queue() {
   if (pick < 950) return queued_.push_back(FileUnit(2).bytes());
   if (pick < 955) return queued_.push_back(FileUnit(31).bytes());
   if (pick < 970) return queued_.push_back(Header(36, 42, 0, 0, Page()).bytes());
+  if (pick < 975) return QueueGroupCopy();
   // Kinds that are accepted and ignored, and kinds that do not exist.
   static const int kIgnored[] = {11, 21, 22, 51, 0, 4, 99, -1};
   int kind = kIgnored[random_.Pick(8)];
@@ -181,6 +182,57 @@ void UnitMix::QueuePointList(int code) {
   unit.Word(44, random_.Between(0, 8)).Word(48, first).Word(52, last);
   if (code == 18) unit.Word(56, Colour());
   queued_.push_back(unit.bytes());
+  if (next_number_ > 30000) next_number_ = 1000;
+}
+
+// A group holding a nested group, a text and a filled ellipse, copied, and
+// a stroke over the copy's number that frees the copy: the copy's members
+// go with it, as nothing else holds them. The document that follows
+// releases the page, so a piece the copy lost on the way is left
+// unreachable for the leak check at the end. Its own numbers, so that
+// nothing else of the stream is taken in their place.
+void UnitMix::QueueGroupCopy() {
+  int page = Page();
+  int nested = next_number_++, text = next_number_++, ellipse = next_number_++;
+  int inner = next_number_++, outer = next_number_++, copy = next_number_++;
+  int stroke = next_number_++;
+  DataUnit unit(0);
+  for (int run : {nested, text}) {
+    unit = Header(140, 3, run, 13, page);
+    unit.Float(36, Fraction()).Float(40, Fraction()).Float(44, 0.05f).Float(48, 0.02f);
+    unit.Word(52, run).Word(60, random_.Between(0, 23)).String(64, 64, "Helvetica");
+    queued_.emplace_back(unit.Float(132, 18.0f).bytes(), true);
+    for (int i = 0; i < 3; ++i) {
+      DataUnit c = Header(52, 13, run, 13, page);
+      c.Byte(44, static_cast<uint8_t>(random_.Between(33, 126))).Word(48, i);
+      queued_.emplace_back(c.bytes(), true);
+    }
+  }
+  int colour = random_.Between(0, 23);
+  unit = Header(68, 3, ellipse, 4, page);
+  unit.Float(36, Fraction()).Float(40, Fraction()).Float(44, Fraction()).Float(48, Fraction());
+  queued_.emplace_back(unit.Word(52, colour).Word(64, colour).bytes(), true);
+  auto group = [&](int number, std::vector<int> members) {
+    DataUnit g = Header(4048, 3, number, 10, page);
+    g.Word(36, 1).Word(40, 1).Word(44, static_cast<int>(members.size()));
+    for (size_t i = 0; i < members.size(); ++i) g.Word(52 + 8 * i, members[i]);
+    queued_.emplace_back(g.bytes(), true);
+  };
+  group(inner, {nested});
+  group(outer, {inner, text, ellipse});
+  DataUnit dup = Header(52, 13, outer, 99, page);
+  dup.Float(36, random_.Real(-0.1f, 0.1f)).Float(40, random_.Real(-0.1f, 0.1f)).Word(44, copy);
+  queued_.emplace_back(dup.bytes(), true);
+  // A stroke over the copy alone, or over the group and its copy.
+  int first = random_.Chance(50) ? copy : outer;
+  int code = random_.Chance(50) ? 9 : 18;
+  unit = Header(code == 9 ? 56 : 60, 3, stroke, code, page);
+  unit.Word(36, random_.Between(0, 23)).Word(44, random_.Between(0, 8));
+  unit.Word(48, first).Word(52, copy);
+  if (code == 18) unit.Word(56, random_.Between(0, 23));
+  queued_.emplace_back(unit.bytes(), true);
+  unit = Header(56, 1, Page(), 0, 0);
+  queued_.emplace_back(unit.String(24, 32, "small.wb").bytes(), true);
   if (next_number_ > 30000) next_number_ = 1000;
 }
 

@@ -2,12 +2,16 @@
 // code a presenter sends, well-formed as its encoders write them, and about
 // a third of them mutated (cut short, lengthened, bytes flipped, fields set
 // to extreme values, strings without their NUL). Point lists come after the
-// lines they are made of, and characters after their text run. The same
-// seed and names give the same stream on every machine.
+// lines they are made of, and characters after their text run. Now and then
+// a group's life comes whole and unmutated: groups with a nested group and a
+// text, a copy, a stroke over the copy's number, and a document that
+// replaces the page's. The same seed and names give the same stream on
+// every machine.
 #pragma once
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/unitmix/SeededRandom.h"
@@ -40,6 +44,7 @@ class UnitMix {
   void QueueObject();
   void QueuePointList(int code);
   void QueueText();
+  void QueueGroupCopy();
   DataUnit Change();
   DataUnit PageCommand();
   DataUnit FileUnit(int kind);
@@ -56,6 +61,12 @@ class UnitMix {
 
   SeededRandom random_;
   UnitMixFiles files_;
-  std::deque<UnitBytes> queued_;
+  // A unit, and whether it goes out as it is, never mutated.
+  struct Queued {
+    Queued(UnitBytes unit, bool whole = false) : bytes(std::move(unit)), whole(whole) {}
+    UnitBytes bytes;
+    bool whole;
+  };
+  std::deque<Queued> queued_;
   int next_number_ = 1000;  // numbers of the lines that point lists take
 };
