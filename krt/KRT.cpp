@@ -437,11 +437,10 @@ KRT::Step KRT::WaitOrLose(int slot) {
 
 KRT::Step KRT::TakeCommand(int slot, const Command& c, Indication& ind) {
   ReceivedBytes& r = group[slot].in;
-  const int whole = static_cast<int>(sizeof c) + (c.size > 0 ? c.size : 0);
   switch (c.opcode) {
     case KRT_DATA:
     case KRT_IND_11:
-    case KRT_IND_12:
+    case KRT_IND_12: {
       if (c.size < 0) return ImpossibleCommand(slot, c);
       if (c.size > kKrtMaxData) {
         std::fprintf(stderr, "KRT::ServiceInd() : data size %d does not fit the receive buffer\n",
@@ -450,18 +449,20 @@ KRT::Step KRT::TakeCommand(int slot, const Command& c, Indication& ind) {
         r.dropLeft = c.size;
         return Step::kWaiting;
       }
+      // Only a size within the buffer's is added: the daemon's word may be
+      // anything up to INT_MAX.
+      const int whole = static_cast<int>(sizeof c) + c.size;
       if (r.tail - r.head < whole) return Step::kWaiting;
-      {
-        const char* data = r.bytes + r.head + sizeof c;
-        if (!lent) std::memcpy(recv_buf, data, static_cast<size_t>(c.size));
-        ind.ServiceType = c.opcode == KRT_DATA ? IND_DATA : c.opcode == KRT_IND_11 ? 8 : 9;
-        ind.Id = c.id;
-        ind.senderIPAddr = c.senderIPAddr;
-        ind.Addr = lent ? data : recv_buf;
-        ind.Len = c.size;
-      }
+      const char* data = r.bytes + r.head + sizeof c;
+      if (!lent) std::memcpy(recv_buf, data, static_cast<size_t>(c.size));
+      ind.ServiceType = c.opcode == KRT_DATA ? IND_DATA : c.opcode == KRT_IND_11 ? 8 : 9;
+      ind.Id = c.id;
+      ind.senderIPAddr = c.senderIPAddr;
+      ind.Addr = lent ? data : recv_buf;
+      ind.Len = c.size;
       r.head += whole;
       return Step::kComplete;
+    }
     case KRT_IND_9:
     case KRT_CLOSE_CONF:
       ind.ServiceType = c.opcode == KRT_IND_9 ? 7 : 10;

@@ -716,6 +716,10 @@ TEST(KrtServiceInd, AnIndicationThatStopsIsLostWhenOverdue) {
   } cases[] = {
       {CommandBytes(KRT_DATA, 1, 1000000000),
        "KRT::ServiceInd() : data size 1000000000 does not fit the receive buffer\n"},
+      // The largest size a word holds: added to the command's own size, it
+      // would overflow.
+      {CommandBytes(KRT_DATA, 1, 2147483647),
+       "KRT::ServiceInd() : data size 2147483647 does not fit the receive buffer\n"},
       {CommandBytes(KRT_DATA, 1, 20000) + std::string(5000, 'x'),
        "KRT::ServiceInd() : data size 20000 does not fit the receive buffer\n"},
       {CommandBytes(KRT_DATA, 1, 40) + std::string(20, 'p'), ""},
