@@ -58,13 +58,6 @@ class ChangeUnits : public HandlerTest {
     for (size_t i = 0; i < floats.size(); ++i) r.PutFloat(48 + 4 * i, floats[i]);
     return r;
   }
-  static MessageRecord MoveUnit(int code, int page, int n, int dx, int dy, int copy = 0) {
-    MessageRecord r = UnitOf(48, KIND_MODIFY, n, code, page);
-    r.PutFloat(36, FracX(dx));
-    r.PutFloat(40, FracY(dy));
-    r.PutWord(44, copy);
-    return r;
-  }
 };
 
 TEST_F(ChangeUnits, CharactersOfATextRun) {
@@ -195,7 +188,7 @@ TEST_F(ChangeUnits, StackingMovingAndPoints) {
   EXPECT_EQ(DisplayNumbers(), (Numbers{3, 2, 1}));
   EXPECT_EQ(LayerNumbers(), (Numbers{1, 2, 3}));
 
-  SendUnit(MoveUnit(3, 0, 2, 640, -512));
+  SendUnit(ShiftUnit(3, 0, 2, 640, -512));
   EXPECT_EQ(Find(2)->x, 640);
   EXPECT_EQ(Find(2)->y, -512);
 
@@ -254,7 +247,7 @@ TEST_F(ChangeUnits, AppendedPointsGrowTheArrayByDoublingUpToTheBound) {
 
 TEST_F(ChangeUnits, CopiesGoWhereTheOriginalIs) {
   SendUnit(FilledRectUnit(0, 1, 10, 20, 30, 40, 2));
-  SendUnit(MoveUnit(99, 0, 1, 100, 50, 70));
+  SendUnit(ShiftUnit(99, 0, 1, 100, 50, 70));
   DrawObject* copy = Find(70);
   ASSERT_NE(copy, nullptr);
   ASSERT_NE(copy, Find(1));
@@ -270,7 +263,7 @@ TEST_F(ChangeUnits, CopiesGoWhereTheOriginalIs) {
   DrawObject* members[] = {member, nullptr};
   GroupObject* group = new GroupObject(members, 1, 81);
   page->AddObject(page->CurrentLayer(), group);
-  SendUnit(MoveUnit(99, 0, 80, 1, 0, 82));
+  SendUnit(ShiftUnit(99, 0, 80, 1, 0, 82));
   EXPECT_EQ(LayerNumbers(), (Numbers{1, 70, 81, 82}));
 
   // An object of an active overlay page: the copy joins it there.
@@ -280,12 +273,12 @@ TEST_F(ChangeUnits, CopiesGoWhereTheOriginalIs) {
   overlay->active = 1;
   FilledRect* sheet = new FilledRect(0, 0, 5, 5, 1, 90);
   page->AddObject(overlay->CurrentLayer(), sheet);
-  SendUnit(MoveUnit(99, 0, 90, 1, 0, 91));
+  SendUnit(ShiftUnit(99, 0, 90, 1, 0, 91));
   EXPECT_EQ(overlay->CurrentLayer()->Count(), 2);
   EXPECT_EQ(LayerNumbers(), (Numbers{1, 70, 81, 82}));
 
   // Nothing found, nothing copied.
-  SendUnit(MoveUnit(99, 0, 55, 1, 0, 92));
+  SendUnit(ShiftUnit(99, 0, 55, 1, 0, 92));
   EXPECT_EQ(Find(92), nullptr);
   delete member;
 }
