@@ -236,10 +236,9 @@ void ServeWindowEventsNow() {
                     TheGroupSession->windowEvents);
 }
 
-// Objects drawn at once are indexed for later repaints and look-ups once
-// units have stopped coming for a while, a piece per timer call, so that the index
-// takes nothing from a stream and the first change after it finds the
-// work done.
+// Each batch indexes its own objects (IndexArrivals); what is left after
+// units have stopped coming for a while (a page shown afresh, say) is
+// indexed a piece per timer call, and then the heap ahead is faulted in.
 constexpr unsigned long kQuietMs = 100;
 constexpr size_t kIndexedPerCall = 4096;
 double lastDrain = 0;
