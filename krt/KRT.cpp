@@ -29,6 +29,15 @@ ssize_t TakeWaiting(int sock, void* buffer, size_t n) {
 // What one call drops at most of data the client cannot take.
 constexpr size_t kDropPerCall = 1 << 20;
 
+// Dates the bytes that came since the last look. The clock is read once
+// the socket has been found empty after bytes came, not for each receive:
+// the time of the last byte, as far as the client can tell.
+void DateLastBytes(ReceivedBytes& r) {
+  if (!r.fresh) return;
+  r.lastByteMs = NowMs();
+  r.fresh = false;
+}
+
 void ShutAndClose(int sock) {
   shutdown(sock, SHUT_RDWR);
   close(sock);
@@ -421,12 +430,9 @@ KRT::Step KRT::ReadIndication(int slot, Indication& ind) {
 KRT::Step KRT::WaitOrLose(int slot) {
   ReceivedBytes& r = group[slot].in;
   if (!Pending(slot)) return Step::kWaiting;
-  // The clock is read once the socket has been found empty after bytes
-  // came, not for each receive: the time of the last byte, as far as the
-  // client can tell.
+  // Bytes came just now: the wait starts from them.
   if (r.fresh) {
-    r.lastByteMs = NowMs();
-    r.fresh = false;
+    DateLastBytes(r);
     return Step::kWaiting;
   }
   if (NowMs() - r.lastByteMs < kPartialIndicationMs) return Step::kWaiting;
@@ -519,10 +525,7 @@ int KRT::PartialWaitLeftMs(int sock) {
   // Whole indications before it are taken first, and it is judged then.
   if (slot < 0 || group[slot].lost || !Pending(slot) || CanTake(slot)) return -1;
   ReceivedBytes& r = group[slot].in;
-  if (r.fresh) {
-    r.lastByteMs = NowMs();
-    r.fresh = false;
-  }
+  DateLastBytes(r);
   long long left = r.lastByteMs + kPartialIndicationMs - NowMs();
   return left > 0 ? static_cast<int>(left) : 0;
 }

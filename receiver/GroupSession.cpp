@@ -164,10 +164,6 @@ void PartialTimerCB(XtPointer, XtIntervalId*) {
   DrainDaemon();
 }
 
-}  // namespace
-
-namespace {
-
 void DrainTimerCB(XtPointer, XtIntervalId*) {
   TheGroupSession->drainTimer = 0;
   DrainDaemon();
