@@ -4,6 +4,7 @@
 // the goal of each row. Needs DISPLAY; writes its documents into a
 // temporary directory, which it makes its working directory.
 #include <Xm/TextF.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,8 +21,12 @@
 #include "bench/BenchUnits.h"
 #include "bench/BenchViewer.h"
 #include "bench/PairedTiming.h"
+#include "document/DisplayList.h"
+#include "document/TavoList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
+#include "objects/FilledCirc.h"
+#include "objects/FilledRect.h"
 #include "objects/DrawContext.h"
 #include "receiver/DeletedList.h"
 #include "receiver/Globals.h"
@@ -173,6 +178,7 @@ struct MixedPage {
   std::vector<MixedShape> shapes;
   TavoPageList* doc = nullptr;
   std::vector<int> live;  // numbers that no delete has taken yet
+  std::vector<int> changed;  // the objects of the last timed changes
 };
 
 unsigned nextRandom = 12345;
@@ -268,7 +274,8 @@ std::vector<int> Chosen(MixedPage& page, bool removes) {
 
 double ChangeUnits(MixedPage& page, const ChangeKind& kind) {
   std::vector<MessageRecord> units;
-  for (int number : Chosen(page, kind.removes)) units.push_back(kind.unit(number));
+  page.changed = Chosen(page, kind.removes);
+  for (int number : page.changed) units.push_back(kind.unit(number));
   return In(page.doc, [&units] {
            for (const MessageRecord& unit : units) Dispatch(unit);
          }) / kChanges;
@@ -280,10 +287,47 @@ bool Meets(const MixedShape& s, const XRectangle& r) {
          r.y < s.y + s.h + m + 1;
 }
 
+// The shape drawn with plain Xlib: its colour and, for a stroke, its line
+// attributes set, then one request.
+void DrawMixed(Display* display, Drawable drawable, GC gc, const MixedShape& s) {
+  XSetForeground(display, gc, PixelTable[s.colour]);
+  const unsigned w = static_cast<unsigned>(s.w), h = static_cast<unsigned>(s.h);
+  if (s.kind >= kStrokeLine)
+    XSetLineAttributes(display, gc, static_cast<unsigned>(s.width), LineSolid,
+                       s.kind == kOutlineBox ? CapButt : CapRound,
+                       s.kind == kOutlineBox ? JoinMiter : JoinRound);
+  switch (s.kind) {
+    case kFilledArc: XFillArc(display, drawable, gc, s.x, s.y, w, h, 0, 360 * 64); break;
+    case kStrokeLine: XDrawLine(display, drawable, gc, s.x, s.y, s.x + s.w, s.y + s.h); break;
+    case kOutlineBox: XDrawRectangle(display, drawable, gc, s.x, s.y, w, h); break;
+    case kOutlineArc: XDrawArc(display, drawable, gc, s.x, s.y, w, h, 0, 360 * 64); break;
+    default: XFillRectangle(display, drawable, gc, s.x, s.y, w, h);
+  }
+}
+
+// What a plain Xlib client does for a raise, which leaves the object on
+// top of all it meets: draw the object, every attribute set, into the
+// window and the pixmap and flush. The objects that the last timed raises
+// raised, so that both sides draw the same shapes.
+double RawDraws(const MixedPage& page) {
+  Display* display = BenchDisplay();
+  static GC windowGC = XCreateGC(display, BenchWindow(), 0, nullptr);
+  static GC pixmapGC = XCreateGC(display, BackingPixmap, 0, nullptr);
+  return Timed([&] {
+           for (int number : page.changed) {
+             const MixedShape& s = page.shapes[static_cast<size_t>(number - 1)];
+             DrawMixed(display, BenchWindow(), windowGC, s);
+             DrawMixed(display, BackingPixmap, pixmapGC, s);
+             XFlush(display);  // each change shown as it comes, as the receiver shows it
+           }
+         }) / static_cast<double>(page.changed.size());
+}
+
 // What a plain Xlib client does for the same change: clip to the area the
 // object was and is in, clear it, draw what meets it bottom first, copy it
-// to the window and flush. The objects that meet each area are found before the
-// timing starts.
+// to the window and flush, for the objects that the last timed changes
+// changed. The objects that meet each area are found before the timing
+// starts.
 double RawRepaints(MixedPage& page, const ChangeKind& kind) {
   static GC gc = XCreateGC(BenchDisplay(), BackingPixmap, 0, nullptr);
   Display* display = BenchDisplay();
@@ -292,8 +336,8 @@ double RawRepaints(MixedPage& page, const ChangeKind& kind) {
     std::vector<const MixedShape*> drawn;
   };
   std::vector<Repaint> repaints;
-  for (int i = 0; i < kChanges; ++i) {
-    const MixedShape& s = page.shapes[static_cast<size_t>(Random(static_cast<int>(page.shapes.size())))];
+  for (int number : page.changed) {
+    const MixedShape& s = page.shapes[static_cast<size_t>(number - 1)];
     // A rectangle fills its box exactly; the server may round an arc's
     // edge a pixel past it; a stroke reaches half its width past it.
     const int m = ReachOf(s), stroke = s.kind >= kStrokeLine ? 1 : 0;
@@ -311,30 +355,7 @@ double RawRepaints(MixedPage& page, const ChangeKind& kind) {
              XSetClipRectangles(display, gc, 0, 0, &r.area, 1, Unsorted);
              XSetForeground(display, gc, PixelTable[7]);
              XFillRectangle(display, BackingPixmap, gc, 0, 0, kPageWidth, kPageHeight);
-             for (const MixedShape* s : r.drawn) {
-               XSetForeground(display, gc, PixelTable[s->colour]);
-               const unsigned w = static_cast<unsigned>(s->w), h = static_cast<unsigned>(s->h);
-               if (s->kind >= kStrokeLine)
-                 XSetLineAttributes(display, gc, static_cast<unsigned>(s->width), LineSolid,
-                                    s->kind == kOutlineBox ? CapButt : CapRound,
-                                    s->kind == kOutlineBox ? JoinMiter : JoinRound);
-               switch (s->kind) {
-                 case kFilledArc:
-                   XFillArc(display, BackingPixmap, gc, s->x, s->y, w, h, 0, 360 * 64);
-                   break;
-                 case kStrokeLine:
-                   XDrawLine(display, BackingPixmap, gc, s->x, s->y, s->x + s->w, s->y + s->h);
-                   break;
-                 case kOutlineBox:
-                   XDrawRectangle(display, BackingPixmap, gc, s->x, s->y, w, h);
-                   break;
-                 case kOutlineArc:
-                   XDrawArc(display, BackingPixmap, gc, s->x, s->y, w, h, 0, 360 * 64);
-                   break;
-                 default:
-                   XFillRectangle(display, BackingPixmap, gc, s->x, s->y, w, h);
-               }
-             }
+             for (const MixedShape* s : r.drawn) DrawMixed(display, BackingPixmap, gc, *s);
              XCopyArea(display, BackingPixmap, BenchWindow(), gc, r.area.x, r.area.y,
                        r.area.width, r.area.height, r.area.x, r.area.y);
              XFlush(display);  // each change shown as it comes, as the receiver shows it
@@ -350,51 +371,57 @@ double CreationUnits(MixedPage& page) {
          }) / kChanges;
 }
 
+// Each kind of change on the page against its reference: a raise draws
+// the object alone, so against a raw draw of it; any other change on a
+// dense page against a raw repaint of its area, on a sparse one against a
+// creation unit.
+void ChangeRowsOn(MixedPage& page, const std::string& what, bool dense) {
+  ShowIndexed(page.doc);
+  for (const ChangeKind& kind : kChangeKinds) {
+    const std::string row = std::string("a change unit (") + kind.name + ") on " + what;
+    auto change = [&] { return ChangeUnits(page, kind); };
+    if (kind.unit == RaiseUnit)
+      Report(row + " vs a raw draw of the object", kind.name,
+             "raw Xlib draw of the same object", "<= 1.1",
+             TimePairs(change, [&] { return RawDraws(page); }));
+    else if (dense)
+      Report(row + " vs a raw repaint of its area", kind.name, "raw Xlib repaint of the same area",
+             "<= 1.1", TimePairs(change, [&] { return RawRepaints(page, kind); }));
+    else
+      Report(row + " vs a creation unit", kind.name, "a rectangle creation unit", "<= 20",
+             TimePairs(change, [&] { return CreationUnits(page); }));
+  }
+}
+
 void ChangeRows() {
   // Filled shapes, then pages whose three fifths are strokes.
   for (bool strokes : {false, true}) {
-    const char* of = strokes ? " of lines and outline shapes (widths 1-4)" : "";
+    const std::string of = strokes ? " of lines and outline shapes (widths 1-4)" : "";
     MixedPage dense = MakeMixedPage(kLarge, 4, 100, strokes);
-    Show(dense.doc);
-    for (const ChangeKind& kind : kChangeKinds)
-      Report(std::string("a change unit (") + kind.name +
-                 ") on a dense page (100,000 objects of 4-100 px" + of +
-                 ") vs a raw repaint of its area",
-             kind.name, "raw Xlib repaint of the same area", "<= 1.1",
-             TimePairs([&] { return ChangeUnits(dense, kind); },
-                       [&] { return RawRepaints(dense, kind); }));
+    ChangeRowsOn(dense, "a dense page (100,000 objects of 4-100 px" + of + ")", true);
     TheDeletedList.Clear();
     delete dense.doc;
     if (!strokes) continue;
     MixedPage sparse = MakeMixedPage(kLarge, 4, 12, true);
-    Show(sparse.doc);
-    for (const ChangeKind& kind : kChangeKinds)
-      Report(std::string("a change unit (") + kind.name +
-                 ") on a sparse page (100,000 objects of 4-12 px" + of + ") vs a creation unit",
-             kind.name, "a rectangle creation unit", "<= 20",
-             TimePairs([&] { return ChangeUnits(sparse, kind); },
-                       [&] { return CreationUnits(sparse); }));
+    ChangeRowsOn(sparse, "a sparse page (100,000 objects of 4-12 px" + of + ")", false);
     TheDeletedList.Clear();
     delete sparse.doc;
   }
   MixedPage sparse = MakeMixedPage(kLarge, 4, 12);
-  Show(sparse.doc);
-  for (const ChangeKind& kind : kChangeKinds)
-    Report(std::string("a change unit (") + kind.name +
-               ") on a sparse page (100,000 objects of 4-12 px) vs a creation unit",
-           kind.name, "a rectangle creation unit", "<= 20",
-           TimePairs([&] { return ChangeUnits(sparse, kind); },
-                     [&] { return CreationUnits(sparse); }));
-  // The oldest objects against the newest: nothing walks the objects after
-  // the one changed.
-  auto colours = [&](int first) {
-    return In(sparse.doc, [first] {
-             for (int i = 0; i < kChanges; ++i) Dispatch(ColourUnit(first + i, nextNumber++ % 20));
+  ChangeRowsOn(sparse, "a sparse page (100,000 objects of 4-12 px)", false);
+  // The oldest objects against the newest that no delete took: a look-up
+  // that walks the list from either end shows as a ratio away from 1.
+  std::vector<int> live = sparse.live;
+  std::sort(live.begin(), live.end());
+  auto colours = [&](size_t first) {
+    return In(sparse.doc, [&live, first] {
+             for (size_t i = first; i < first + kChanges; ++i)
+               Dispatch(ColourUnit(live[i], nextNumber++ % 20));
            }) / kChanges;
   };
-  Report("a colour change of the oldest objects vs the newest, 100,000 objects",
-         "objects 1-40", "objects 99,961-100,000", "<= 1.2",
-         TimePairs([&] { return colours(1); }, [&] { return colours(kLarge - kChanges + 1); }));
+  Report("a colour change of the 40 oldest objects vs the 40 newest, 100,000 objects",
+         "the oldest", "the newest", "0.83-1.2",
+         TimePairs([&] { return colours(0); }, [&] { return colours(live.size() - kChanges); }));
   TheDeletedList.Clear();
   delete sparse.doc;
 }
@@ -636,52 +663,49 @@ void AppendRow() {
     Show(made);
     return made;
   };
-  TavoPageList* large = strokeOf(500000);
-  TavoPageList* small = strokeOf(5000);
-  int sent = 0;
-  auto append = [&](TavoPageList* doc) {
-    Show(doc);
-    return In(doc, [&] {
-             for (int k = 0; k < 20; ++k) Dispatch(PointsUnit(2, piece(sent += kPiece, 100)));
-           }) / 20;
+  // Each run appends the same units to a stroke made afresh outside the
+  // timing: the strokes hold 5,000 and 500,000 points in every run, and
+  // where the units go stands as far from what they hold.
+  constexpr int kUnits = 20;
+  using Units = std::vector<std::vector<XPoint>>;
+  auto appendTo = [&](int held, const Units& units) {
+    return [&strokeOf, held, &units] {
+      TavoPageList* doc = strokeOf(held);
+      const double seconds = In(doc, [&units] {
+        for (const std::vector<XPoint>& points : units) Dispatch(PointsUnit(2, points));
+      });
+      TheDeletedList.Clear();
+      delete doc;
+      return seconds / static_cast<double>(units.size());
+    };
   };
-  Report("a points unit of 1,243 points, stroke of 5,000 -> 500,000 points",
-         "to a stroke of 500,000 points", "to a stroke of 5,000 points", "growth <= 2",
-         TimePairs([&] { return append(large); }, [&] { return append(small); }));
+  auto growthRow = [&](const std::string& what, const Units& units) {
+    Report(what + ", stroke of 5,000 -> 500,000 points", "to a stroke of 500,000 points",
+           "to a stroke of 5,000 points", "growth <= 2",
+           TimePairs(appendTo(500000, units), appendTo(5000, units)));
+  };
+  Units pieces;
+  for (int k = 1; k <= kUnits; ++k) pieces.push_back(piece(k * kPiece, 100));
+  growthRow("a points unit of 1,243 points", pieces);
   // Units of 100 points: among the held points, away from them, and each
   // spread over the whole page.
   constexpr int kHundred = 100;
-  int next = 0;
-  auto hundred = [&next](int top, bool spread) {
-    std::vector<XPoint> points(kHundred);
-    for (int i = 0; i < kHundred; ++i, ++next)
-      points[i] = spread ? XPoint{static_cast<short>((next * 397) % 1200),
-                                  static_cast<short>((next * 271) % 960)}
-                         : XPoint{static_cast<short>(100 + next % 1000),
-                                  static_cast<short>(top + (next / 1000 * 3) % 300)};
-    return points;
+  auto hundreds = [](int top, bool spread) {
+    Units units(kUnits, std::vector<XPoint>(kHundred));
+    int next = 0;
+    for (std::vector<XPoint>& points : units)
+      for (XPoint& point : points) {
+        point = spread ? XPoint{static_cast<short>((next * 397) % 1200),
+                                static_cast<short>((next * 271) % 960)}
+                       : XPoint{static_cast<short>(100 + next % 1000),
+                                static_cast<short>(top + (next / 1000 * 3) % 300)};
+        ++next;
+      }
+    return units;
   };
-  struct Where {
-    const char* name;
-    int top;
-    bool spread;
-  };
-  for (const Where& where : {Where{"near the held points", 600, false},
-                             Where{"away from the held points", 100, false},
-                             Where{"spread over the page", 0, true}}) {
-    auto appendHundred = [&](TavoPageList* doc) {
-      Show(doc);
-      return In(doc, [&] {
-               for (int k = 0; k < 20; ++k) Dispatch(PointsUnit(2, hundred(where.top, where.spread)));
-             }) / 20;
-    };
-    Report(std::string("a points unit of 100 points ") + where.name +
-               ", stroke of 5,000 -> 500,000 points",
-           "to a stroke of 500,000 points", "to a stroke of 5,000 points", "growth <= 2",
-           TimePairs([&] { return appendHundred(large); }, [&] { return appendHundred(small); }));
-  }
-  delete large;
-  delete small;
+  growthRow("a points unit of 100 points near the held points", hundreds(600, false));
+  growthRow("a points unit of 100 points away from the held points", hundreds(100, false));
+  growthRow("a points unit of 100 points spread over the page", hundreds(0, true));
 }
 
 std::string Rect(int i, int position) {
@@ -732,9 +756,19 @@ void LoadRows() {
 
 }
 
-// What a loaded document keeps, the index of its page included: the
-// resident memory that the load and a redraw and repaint add, for objects
-// of mixed sizes.
+// The heap in use (blocks taken from the heap and blocks mapped on their
+// own): what the objects keep, whatever the heap has reserved or touched
+// ahead of them.
+size_t HeapInUse() {
+  const struct mallinfo2 heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;
+}
+
+// What a loaded document keeps under the receiver's heap policy, with its
+// objects, their nodes, the index of numbers and the spatial index of the
+// page all live: the heap in use that the load, a look-up, the index's
+// build and a change add, for objects of mixed sizes. Resident memory
+// cannot tell it once the heap grows in large steps.
 void MemoryRow() {
   std::string text = "<DOC orient=bottomleft>\n<PAGE backg=7 name=\"Page\">\n<LAYER orient=bottomleft>\n";
   const std::vector<MixedShape> shapes = MixedShapes(kLarge, 4, 100, false);
@@ -750,23 +784,28 @@ void MemoryRow() {
   WriteText("memory.wb", text + "</LAYER>\n</PAGE>\n</DOC>\n");
   text.clear();
   text.shrink_to_fit();
-  long before = ResidentBytes();
+  const size_t before = HeapInUse();
   Dispatch(DocumentUnit("memory.wb"));
-  long loaded = ResidentBytes();
-  // A look-up builds the index of numbers, a change the spatial index of
-  // the page shown.
+  const size_t loaded = HeapInUse();
   FindObject(TheDocument->CurrentPage(), kLarge / 2);
-  long numbered = ResidentBytes();
+  const size_t numbered = HeapInUse();
+  IndexShownPage(SIZE_MAX);
   Dispatch(ColourUnit(kLarge / 2, 3));
-  long after = ResidentBytes();
-  double perObject = static_cast<double>(after - before) / kLarge;
-  std::fprintf(stderr, "of which the index of numbers %.0f, the spatial index %.0f B per object\n",
-               static_cast<double>(numbered - loaded) / kLarge,
-               static_cast<double>(after - numbered) / kLarge);
-  rows.push_back({"resident memory kept after loading 100,000 objects of 4-100 px and a change "
-                  "that indexes them (bytes per object)",
-                  "", "", "<= 300", PairedFigures{perObject, 0, 0}});
-  std::fprintf(stderr, "resident memory: %.0f B per object\n", perObject);
+  const size_t after = HeapInUse();
+  auto perObject = [](size_t from, size_t to) {
+    return (static_cast<double>(to) - static_cast<double>(from)) / kLarge;
+  };
+  std::fprintf(stderr,
+               "heap in use: objects and nodes %.0f, the index of numbers %.0f, the spatial "
+               "index %.0f B per object (sizeof: rectangle %zu, ellipse %zu, list node %zu and "
+               "its stamp %zu, display node %zu)\n",
+               perObject(before, loaded), perObject(loaded, numbered), perObject(numbered, after),
+               sizeof(FilledRect), sizeof(FilledCirc), sizeof(ListNode), sizeof(uint64_t),
+               sizeof(DisplayNode));
+  rows.push_back({"heap in use kept by 100,000 loaded objects of 4-100 px with their nodes, the "
+                  "index of numbers and the spatial index, under the receiver's heap policy "
+                  "(bytes per object)",
+                  "", "", "<= 300", PairedFigures{perObject(before, after), 0, 0}});
   TheDeletedList.Clear();
   delete TheDocument;
   TheDocument = new TavoPageList;
@@ -781,25 +820,27 @@ void PagesRows() {
     return text + "</DOC>\n";
   };
   WriteText("pages10.wb", pages(10));
+  WriteText("pages1000.wb", pages(1000));
   WriteText("pages10000.wb", pages(10000));
   auto unit = [](const char* name) {
-    return [name] {
-      double s = Timed([name] { Dispatch(DocumentUnit(name)); });
-      TheDeletedList.Clear();
-      delete TheDocument;
-      TheDocument = new TavoPageList;
-      return s;
-    };
+    double s = Timed([name] { Dispatch(DocumentUnit(name)); });
+    TheDeletedList.Clear();
+    delete TheDocument;
+    TheDocument = new TavoPageList;
+    return s;
   };
   Report("a document unit of 10,000 pages vs the library's read alone", "the document unit",
          "the library's read", "<= 2",
-         TimePairs(unit("pages10000.wb"), [] { return LibraryRead("pages10000.wb"); }));
-  PairedFigures growth = TimePairs(unit("pages10000.wb"), unit("pages10.wb"));
-  // Per page: linear growth keeps it at 1.
-  growth.b *= 1000;
-  Report("a document unit, time per page, 10 -> 10,000 pages", "10,000 pages",
-         "10 pages, times 1,000",
-         "growth <= 1.5", growth);
+         TimePairs([&] { return unit("pages10000.wb"); },
+                   [] { return LibraryRead("pages10000.wb"); }));
+  // Per page, less what a document of 10 pages costs, which is mostly
+  // the redraw of one page: linear growth keeps it at 1.
+  auto beyondTen = [&](const char* name, double times) {
+    return [&unit, name, times] { return (unit(name) - unit("pages10.wb")) * times; };
+  };
+  Report("a document unit, time per page beyond a document of 10 pages, 1,000 -> 10,000 pages",
+         "10,000 pages", "1,000 pages, times 10", "growth <= 1.5",
+         TimePairs(beyondTen("pages10000.wb", 1), beyondTen("pages1000.wb", 10)));
 }
 
 // A presenter's page for the zoom rows: rectangles, ellipses and lines of
@@ -967,12 +1008,9 @@ int main(int argc, char** argv) {
     std::perror("scale_bench: temporary directory");
     return 1;
   }
-  // Resident memory first, before the other rows' blocks fill the heap.
-  MemoryRow();
-  // From here on the heap grows as the receiver's does. Not before: the
-  // memory row would count what its objects keep in a heap that keeps
-  // what was freed before them.
+  // The heap grows as the receiver's does, for every row.
   GrowHeapInLargeSteps();
+  MemoryRow();
   if (!only || std::strcmp(only, "load") == 0) LoadRows();
   if (!only || std::strcmp(only, "pages") == 0) PagesRows();
   if (!only || std::strcmp(only, "changes") == 0) ChangeRows();
