@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +26,9 @@
 #include "document/TavoList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
+#include "objects/DrawContext.h"
 #include "objects/FilledCirc.h"
 #include "objects/FilledRect.h"
-#include "objects/DrawContext.h"
 #include "receiver/DeletedList.h"
 #include "receiver/Globals.h"
 #include "receiver/HeapPages.h"
@@ -306,7 +307,7 @@ void DrawMixed(Display* display, Drawable drawable, GC gc, const MixedShape& s) 
 }
 
 // What a plain Xlib client does for a raise, which leaves the object on
-// top of all it meets: draw the object, every attribute set, into the
+// top of all it meets: draw the object, each attribute it uses set, into the
 // window and the pixmap and flush. The objects that the last timed raises
 // raised, so that both sides draw the same shapes.
 double RawDraws(const MixedPage& page) {
@@ -802,10 +803,12 @@ void MemoryRow() {
                perObject(before, loaded), perObject(loaded, numbered), perObject(numbered, after),
                sizeof(FilledRect), sizeof(FilledCirc), sizeof(ListNode), sizeof(uint64_t),
                sizeof(DisplayNode));
+  // Another allocator (a sanitizer's) leaves the C library's heap empty.
+  const double kept = after > before ? perObject(before, after) : std::nan("");
   rows.push_back({"heap in use kept by 100,000 loaded objects of 4-100 px with their nodes, the "
                   "index of numbers and the spatial index, under the receiver's heap policy "
                   "(bytes per object)",
-                  "", "", "<= 300", PairedFigures{perObject(before, after), 0, 0}});
+                  "", "", "<= 300", PairedFigures{kept, 0, 0}});
   TheDeletedList.Clear();
   delete TheDocument;
   TheDocument = new TavoPageList;
@@ -984,7 +987,9 @@ void PrintTable() {
   std::printf("|---|---|---|---|---|---|---|---|\n");
   for (const Row& r : rows) {
     if (r.a.empty()) {
-      std::printf("| %s | | | | | %.0f | | %s |\n", r.what.c_str(), r.figures.a, r.goal.c_str());
+      char figure[32] = "not measured";
+      if (!std::isnan(r.figures.a)) std::snprintf(figure, sizeof figure, "%.0f", r.figures.a);
+      std::printf("| %s | | | | | %s | | %s |\n", r.what.c_str(), figure, r.goal.c_str());
       continue;
     }
     std::printf("| %s | %s | %s | %.3g s | %.3g s | %.2f | %.0f%% | %s |\n", r.what.c_str(),
