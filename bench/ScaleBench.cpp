@@ -823,8 +823,9 @@ void PagesRows() {
     return text + "</DOC>\n";
   };
   WriteText("pages10.wb", pages(10));
-  WriteText("pages1000.wb", pages(1000));
+  WriteText("pages2000.wb", pages(2000));
   WriteText("pages10000.wb", pages(10000));
+  WriteText("pages20000.wb", pages(20000));
   auto unit = [](const char* name) {
     double s = Timed([name] { Dispatch(DocumentUnit(name)); });
     TheDeletedList.Clear();
@@ -836,14 +837,18 @@ void PagesRows() {
          "the library's read", "<= 2",
          TimePairs([&] { return unit("pages10000.wb"); },
                    [] { return LibraryRead("pages10000.wb"); }));
-  // Per page, less what a document of 10 pages costs, which is mostly
-  // the redraw of one page: linear growth keeps it at 1.
+  // Per page, less what a document of 10 pages costs (its median), which
+  // is mostly the redraw of one page: linear growth keeps it at 1.
+  std::vector<double> tens;
+  for (int i = 0; i < 15; ++i) tens.push_back(unit("pages10.wb"));
+  std::nth_element(tens.begin(), tens.begin() + 7, tens.end());
+  const double ten = tens[7];
   auto beyondTen = [&](const char* name, double times) {
-    return [&unit, name, times] { return (unit(name) - unit("pages10.wb")) * times; };
+    return [&unit, ten, name, times] { return (unit(name) - ten) * times; };
   };
-  Report("a document unit, time per page beyond a document of 10 pages, 1,000 -> 10,000 pages",
-         "10,000 pages", "1,000 pages, times 10", "growth <= 1.5",
-         TimePairs(beyondTen("pages10000.wb", 1), beyondTen("pages1000.wb", 10)));
+  Report("a document unit, time per page beyond a document of 10 pages, 2,000 -> 20,000 pages",
+         "20,000 pages", "2,000 pages, times 10", "growth <= 1.5",
+         TimePairs(beyondTen("pages20000.wb", 1), beyondTen("pages2000.wb", 10)));
 }
 
 // A presenter's page for the zoom rows: rectangles, ellipses and lines of
