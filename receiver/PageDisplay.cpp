@@ -77,10 +77,12 @@ struct PointerSquare {
 };
 PointerSquare ThePointerSquare;
 
-void ErasePointer() {
-  if (ThePointerSquare.on)
-    CopyPixmapToWindow(ThePointerSquare.x, ThePointerSquare.y, kPointerSize, kPointerSize);
+// True when the window changed.
+bool ErasePointer() {
+  const bool on = ThePointerSquare.on;
+  if (on) CopyPixmapToWindow(ThePointerSquare.x, ThePointerSquare.y, kPointerSize, kPointerSize);
   ThePointerSquare.on = false;
+  return on;
 }
 
 // The tip at the zoomed place of the pointer's page position.
@@ -191,8 +193,8 @@ void RepaintAreas(TavoPage* page, DisplayIndex* index, const std::vector<PixelBo
   SetDrawFunction(GXcopy);
   for (const XRectangle& rect : rects) CopyPixmapToWindow(rect.x, rect.y, rect.width, rect.height);
   // The whole redraw's copy would have taken the telepointer off the window.
-  ErasePointer();
-  Flush();
+  // With nothing drawn (a raise's own repaint) there is nothing to flush.
+  if (ErasePointer() || !rects.empty()) Flush();
 }
 
 void DrawObjectNow(TavoPage* page, DrawObject* object) {
