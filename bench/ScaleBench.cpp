@@ -682,6 +682,34 @@ void AppendRow() {
   }
   delete large;
   delete small;
+  // The same strokes under 100,000 small rectangles: each unit repaints
+  // the area of its segments, and the stroke draws there only its own.
+  auto under = [&](int held) {
+    TavoPageList* doc = strokeOf(held);
+    TavoPageList* saved = TheDocument;
+    TheDocument = doc;
+    for (int i = 1; i <= kLarge; ++i) {
+      const SmallRect r = SmallRectOf(i);
+      Dispatch(RectUnit(i + 2, r.x, r.y, r.w, r.h, r.colour));
+    }
+    TheDocument = saved;
+    ShowIndexed(doc);
+    return doc;
+  };
+  large = under(500000);
+  small = under(5000);
+  auto appendUnder = [&](TavoPageList* doc) {
+    ShowIndexed(doc);
+    return In(doc, [&] {
+             for (int k = 0; k < 20; ++k) Dispatch(PointsUnit(2, hundred(600, false)));
+           }) / 20;
+  };
+  Report("a points unit of 100 points near the held points of a stroke under 100,000 objects, "
+         "stroke of 5,000 -> 500,000 points",
+         "to a stroke of 500,000 points", "to a stroke of 5,000 points", "growth <= 2",
+         TimePairs([&] { return appendUnder(large); }, [&] { return appendUnder(small); }));
+  delete large;
+  delete small;
 }
 
 std::string Rect(int i, int position) {
