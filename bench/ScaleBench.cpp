@@ -682,8 +682,9 @@ void AppendRow() {
   }
   delete large;
   delete small;
-  // The same strokes under 100,000 small rectangles: each unit repaints
-  // the area of its segments, and the stroke draws there only its own.
+  // The same strokes under 100,000 small rectangles, lengthened away from
+  // their held points: each unit repaints the area of its segments, where
+  // the stroke draws only those segments, of whatever length it is.
   auto under = [&](int held) {
     TavoPageList* doc = strokeOf(held);
     TavoPageList* saved = TheDocument;
@@ -701,10 +702,11 @@ void AppendRow() {
   auto appendUnder = [&](TavoPageList* doc) {
     ShowIndexed(doc);
     return In(doc, [&] {
-             for (int k = 0; k < 20; ++k) Dispatch(PointsUnit(2, hundred(600, false)));
+             for (int k = 0; k < 20; ++k) Dispatch(PointsUnit(2, hundred(100, false)));
            }) / 20;
   };
-  Report("a points unit of 100 points near the held points of a stroke under 100,000 objects, "
+  Report("a points unit of 100 points away from the held points of a stroke under 100,000 "
+         "objects, "
          "stroke of 5,000 -> 500,000 points",
          "to a stroke of 500,000 points", "to a stroke of 5,000 points", "growth <= 2",
          TimePairs([&] { return appendUnder(large); }, [&] { return appendUnder(small); }));
