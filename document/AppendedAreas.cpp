@@ -96,8 +96,8 @@ class Pieces {
 
 }  // namespace
 
-std::vector<PixelBox> AppendedAreas(DrawObject* object, int from, float zoom,
-                                    const PixelBox& page, bool* bounded) {
+std::vector<PixelBox> AppendedAreas(DrawObject* object, int from, float zoom, const PixelBox& page,
+                                    bool* bounded) {
   *bounded = true;
   const int type = object ? object->GetType() : 0;
   FreeHand* o = dynamic_cast<FreeHand*>(object);

@@ -15,5 +15,5 @@ class DrawObject;
 // where the join covers no more than both. A polygon, whose fill changes
 // inside the loop of the new points, and any other object: the one box of
 // AppendedExtent. Unbounded: the extent, not bounded.
-std::vector<PixelBox> AppendedAreas(DrawObject* object, int from, float zoom,
-                                    const PixelBox& page, bool* bounded);
+std::vector<PixelBox> AppendedAreas(DrawObject* object, int from, float zoom, const PixelBox& page,
+                                    bool* bounded);

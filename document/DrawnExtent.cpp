@@ -84,7 +84,6 @@ int HeadsOf(Line& line) {
   return heads;
 }
 
-
 // The points from `from` on (and the first, when `withFirst`).
 DrawnExtent PointsExtent(FreeHand& o, float zoom, long long margin, int from = 0,
                          bool withFirst = false) {

@@ -131,9 +131,9 @@ void FreeHand::DrawSegments(float zoom, int dx, int dy, bool closed) {
       // Each of several areas apart: the box round them may hold the stroke.
       for (int r = 0; r < DrawBounds.rectCount; r++) {
         const XRectangle& a = DrawBounds.rects[r];
-        const PageCull part = CullOf(zoom, dx, dy, linewidth, a.x, a.y,
-                                     static_cast<double>(a.x) + a.width,
-                                     static_cast<double>(a.y) + a.height);
+        const PageCull part =
+            CullOf(zoom, dx, dy, linewidth, a.x, a.y, static_cast<double>(a.x) + a.width,
+                   static_cast<double>(a.y) + a.height);
         runs->Meeting(points, first, part.x1, part.y1, part.x2, part.y2, &found);
       }
       std::sort(found.begin(), found.end());

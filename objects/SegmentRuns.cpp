@@ -32,10 +32,8 @@ void SegmentRuns::Extend(const XPoint* points, int count) {
     if (levels_.empty()) levels_.emplace_back();
     size_t index = static_cast<size_t>(i - 1) / kRun;
     for (std::vector<Box>& level : levels_) {
-      if (index == level.size())
-        level.push_back(segment);
-      else
-        Join(&level[index], segment);
+      if (index == level.size()) level.push_back(segment);
+      else Join(&level[index], segment);
       index /= kRun;
     }
     // A level of more than kRun boxes gets one above it.
@@ -43,10 +41,8 @@ void SegmentRuns::Extend(const XPoint* points, int count) {
     if (last.size() > static_cast<size_t>(kRun)) {
       std::vector<Box> above;
       for (size_t j = 0; j < last.size(); ++j) {
-        if (j % kRun == 0)
-          above.push_back(last[j]);
-        else
-          Join(&above.back(), last[j]);
+        if (j % kRun == 0) above.push_back(last[j]);
+        else Join(&above.back(), last[j]);
       }
       levels_.push_back(std::move(above));
     }

@@ -173,7 +173,8 @@ void RepaintAreas(TavoPage* page, DisplayIndex* index, const std::vector<PixelBo
                   PalettePixel(page->backg));
     if (Template* pageTemplate = page->pageTemplate)
       for (DisplayNode* node = pageTemplate->first; node; node = node->next)
-        if (node->object && MeetsAny(node->object, zoom, areas, joined)) node->object->Draw(zoom, 0, 0);
+        if (node->object && MeetsAny(node->object, zoom, areas, joined))
+          node->object->Draw(zoom, 0, 0);
     static std::vector<DrawObject*> found;  // kept: one repaint for each unit
     if (index && index->Collect(areas, &found)) {
       for (DrawObject* object : found) DrawListed(object, zoom);

@@ -417,8 +417,8 @@ TEST_F(PartialRedraw, AppendsToLongStrokesMatchWholeRedraws) {
     int code;  // 9 freehand, 18 filled polygon, 20 polyline
     int width, style;
   };
-  const Case cases[] = {{"100%", 9, 0, 0},  {"50%", 20, 3, 2},  {"133%", 20, 8, 4},
-                        {"200%", 9, 5, 0},  {"75%", 20, 1, 5},  {"150%", 18, 0, 0},
+  const Case cases[] = {{"100%", 9, 0, 0},   {"50%", 20, 3, 2}, {"133%", 20, 8, 4},
+                        {"200%", 9, 5, 0},   {"75%", 20, 1, 5}, {"150%", 18, 0, 0},
                         {"100%", 20, 23, 1}, {"200%", 20, 2, 3}};
   std::mt19937 random(31);
   auto between = [&random](int lo, int hi) {
@@ -449,9 +449,9 @@ TEST_F(PartialRedraw, AppendsToLongStrokesMatchWholeRedraws) {
       y += 10;
     }
     const int stroke = n++;
-    steps.push_back(unit("stroke " + std::to_string(stroke),
-                         PointListUnit(k.code, 0, stroke, between(1, 15), k.width, first,
-                                       first + 3, k.style)));
+    steps.push_back(
+        unit("stroke " + std::to_string(stroke),
+             PointListUnit(k.code, 0, stroke, between(1, 15), k.width, first, first + 3, k.style)));
     // A walk of short steps, now and then a leap across the page.
     auto append = [&](const char* what, int count, bool leaps) {
       std::vector<std::pair<int, int>> points;
@@ -465,7 +465,8 @@ TEST_F(PartialRedraw, AppendsToLongStrokesMatchWholeRedraws) {
         }
         points.push_back({x, y});
       }
-      steps.push_back(unit(std::string(what) + " " + std::to_string(count), PointsUnit(0, stroke, points)));
+      steps.push_back(
+          unit(std::string(what) + " " + std::to_string(count), PointsUnit(0, stroke, points)));
     };
     append("long", 600, false);
     append("on top", 40, false);
@@ -496,7 +497,8 @@ TEST_F(PartialRedraw, AppendsToLongStrokesMatchWholeRedraws) {
 // on it alone far from them, where the whole redraw's copy would clear it.
 TEST_F(PartialRedraw, AnAppendAcrossThePageIsNoWholeRedraw) {
   Begin(true);
-  for (int i = 0; i < 4; ++i) SendUnit(LineUnit(0, 1 + i, 100 + 10 * i, 100, 110 + 10 * i, 100, 1, 2));
+  for (int i = 0; i < 4; ++i)
+    SendUnit(LineUnit(0, 1 + i, 100 + 10 * i, 100, 110 + 10 * i, 100, 1, 2));
   SendUnit(PointListUnit(20, 0, 5, 3, 2, 1, 4, 2));
   std::vector<std::pair<int, int>> points;
   for (int i = 0; i < 400; ++i) points.push_back({150 + i % 300, 120 + (i / 300) * 5});
