@@ -652,16 +652,24 @@ void AppendRow() {
                    static_cast<short>(top + ((start + i) / 1000 * 3) % 300)};
     return points;
   };
-  // A page showing only a stroke of `held` points, drawn from one segment.
-  auto strokeOf = [&](int held) {
+  // A page showing a stroke of `held` points, drawn from one segment, under
+  // `cover` small rectangles.
+  auto strokeOf = [&](int held, int cover) {
     TavoPageList* saved = TheDocument;
     TheDocument = new TavoPageList;
     Dispatch(LineUnit(1, 100, 200, 101, 200, 2, 2));
     Dispatch(FreeHandUnit(2, 1, 1));
     for (int sent = 0; sent < held; sent += kPiece) Dispatch(PointsUnit(2, piece(sent, 600)));
+    for (int i = 1; i <= cover; ++i) {
+      const SmallRect r = SmallRectOf(i);
+      Dispatch(RectUnit(i + 2, r.x, r.y, r.w, r.h, r.colour));
+    }
     TavoPageList* made = TheDocument;
     TheDocument = saved;
-    Show(made);
+    if (cover > 0)
+      ShowIndexed(made);
+    else
+      Show(made);
     return made;
   };
   // Each run appends the same units to a stroke made afresh outside the
@@ -669,9 +677,9 @@ void AppendRow() {
   // where the units go stands as far from what they hold.
   constexpr int kUnits = 20;
   using Units = std::vector<std::vector<XPoint>>;
-  auto appendTo = [&](int held, const Units& units) {
-    return [&strokeOf, held, &units] {
-      TavoPageList* doc = strokeOf(held);
+  auto appendTo = [&](int held, Units units, int cover = 0) {
+    return [&strokeOf, held, units, cover] {
+      TavoPageList* doc = strokeOf(held, cover);
       const double seconds = In(doc, [&units] {
         for (const std::vector<XPoint>& points : units) Dispatch(PointsUnit(2, points));
       });
@@ -707,6 +715,14 @@ void AppendRow() {
   growthRow("a points unit of 100 points near the held points", hundreds(600, false));
   growthRow("a points unit of 100 points away from the held points", hundreds(100, false));
   growthRow("a points unit of 100 points spread over the page", hundreds(0, true));
+  // The same strokes under 100,000 small rectangles, lengthened away from
+  // their held points: each unit repaints the area of its segments, where
+  // the stroke draws only those segments, of whatever length it is.
+  Report("a points unit of 100 points away from the held points of a stroke under 100,000 "
+         "objects, stroke of 5,000 -> 500,000 points",
+         "to a stroke of 500,000 points", "to a stroke of 5,000 points", "growth <= 2",
+         TimePairs(appendTo(500000, hundreds(100, false), kLarge),
+                   appendTo(5000, hundreds(100, false), kLarge)));
 }
 
 std::string Rect(int i, int position) {

@@ -84,14 +84,6 @@ int HeadsOf(Line& line) {
   return heads;
 }
 
-// How far a point-list object draws past its points at the zoom.
-long long PointsMargin(FreeHand& o, float zoom) {
-  // A polygon is filled within its points; the others stroke each segment
-  // alone, with caps and no joins.
-  if (o.GetType() == TYPE_FILLED_POLY) return 1;
-  return StrokeReach(DrawnWidth(o.linewidth, zoom));
-}
-
 // The points from `from` on (and the first, when `withFirst`).
 DrawnExtent PointsExtent(FreeHand& o, float zoom, long long margin, int from = 0,
                          bool withFirst = false) {
@@ -100,6 +92,13 @@ DrawnExtent PointsExtent(FreeHand& o, float zoom, long long margin, int from = 0
   if (from >= n) return extent;
   const int start = withFirst ? 0 : from;
   long long x1 = o.points[start].x, y1 = o.points[start].y, x2 = x1, y2 = y1;
+  // A long stroke's runs hold the box of all its points.
+  SegmentRuns::Box all;
+  const SegmentRuns* runs = from == 0 ? o.Runs() : nullptr;
+  if (runs && runs->PointsBox(&all)) {
+    x1 = all.x1, y1 = all.y1, x2 = all.x2, y2 = all.y2;
+    from = n;
+  }
   for (int i = from; i < n; i++) {
     x1 = std::min<long long>(x1, o.points[i].x);
     x2 = std::max<long long>(x2, o.points[i].x);
@@ -179,6 +178,13 @@ DrawnExtent LeafExtent(DrawObject* object, float zoom) {
 }
 
 }  // namespace
+
+long long PointsMargin(FreeHand& o, float zoom) {
+  // A polygon is filled within its points; the others stroke each segment
+  // alone, with caps and no joins.
+  if (o.GetType() == TYPE_FILLED_POLY) return 1;
+  return StrokeReach(DrawnWidth(o.linewidth, zoom));
+}
 
 ScalingExtent ScalingOf(DrawObject* object) {
   ScalingExtent scaling;

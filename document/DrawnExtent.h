@@ -10,6 +10,7 @@
 #include <vector>
 
 class DrawObject;
+class FreeHand;
 class TextItem;
 
 // Half-open pixel box: x1 <= x < x2, y1 <= y < y2.
@@ -61,6 +62,9 @@ ScalingExtent ScalingOf(DrawObject* object);
 // A group answers for what its members draw (it is never drawn itself in a
 // display list, but a template draws it).
 DrawnExtent ExtentOf(DrawObject* object, float zoom);
+
+// How far a point-list object draws past its points at the zoom.
+long long PointsMargin(FreeHand& o, float zoom);
 
 // Where a point-list object draws what it did not draw before its points
 // from `from` on were appended; any other object: all of it.

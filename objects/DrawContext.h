@@ -19,6 +19,10 @@ extern Colormap DrawColormap;
 struct DrawBoundsBox {
   bool set = false;
   long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  // The clip's rectangles within the box, when there are several: drawing
+  // may also leave out what lies wholly outside each of them.
+  const XRectangle* rects = nullptr;
+  int rectCount = 0;
 };
 extern DrawBoundsBox DrawBounds;
 

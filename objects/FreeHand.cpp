@@ -40,17 +40,25 @@ struct PageCull {
   }
 };
 
-PageCull CullFor(float zoom, int dx, int dy, int linewidth) {
+// A box of target pixels taken back to page pixels, as PageCull holds it.
+PageCull CullOf(float zoom, int dx, int dy, int linewidth, double x1, double y1, double x2,
+                double y2) {
   PageCull cull;
-  if (!DrawBounds.set || !(zoom > 0.0f)) return cull;
   const double z = zoom;
   const double reach = std::min(1e9, std::abs(static_cast<double>(linewidth)) * std::max(1.0, z)) + 2;
   cull.all = false;
-  cull.x1 = (DrawBounds.x1 - reach - dx) / z - 1;
-  cull.x2 = (DrawBounds.x2 + reach - dx) / z + 1;
-  cull.y1 = (DrawBounds.y1 - reach - dy) / z - 1;
-  cull.y2 = (DrawBounds.y2 + reach - dy) / z + 1;
+  cull.x1 = (x1 - reach - dx) / z - 1;
+  cull.x2 = (x2 + reach - dx) / z + 1;
+  cull.y1 = (y1 - reach - dy) / z - 1;
+  cull.y2 = (y2 + reach - dy) / z + 1;
   return cull;
+}
+
+PageCull CullFor(float zoom, int dx, int dy, int linewidth) {
+  if (!DrawBounds.set || !(zoom > 0.0f)) return PageCull{};
+  return CullOf(zoom, dx, dy, linewidth, static_cast<double>(DrawBounds.x1),
+                static_cast<double>(DrawBounds.y1), static_cast<double>(DrawBounds.x2),
+                static_cast<double>(DrawBounds.y2));
 }
 
 }  // namespace
@@ -80,29 +88,60 @@ void FreeHand::AppendPoints(const XPoint* added, int k) {
     delete[] points;
     points = bigger;
     roomOf_ = bigger;
+    if (runs_) runs_->Rebase(bigger);
     room_ = grown;
   }
   std::copy(added, added + k, points + n);
   count = n + k;
 }
 
+const SegmentRuns* FreeHand::Runs() {
+  const int n = PointCount();
+  if (n < kLongStroke) {
+    runs_.reset();
+    return nullptr;
+  }
+  if (!runs_) runs_ = std::make_unique<SegmentRuns>();
+  runs_->Extend(points, n);
+  return runs_.get();
+}
+
 void FreeHand::DrawSegments(float zoom, int dx, int dy, bool closed) {
   const int n = PointCount();
   if (n == 0) return;
-  auto scaled = [&](const XPoint& p, const XPoint& q) {
-    return Segment{ZoomShifted(p.x, zoom, dx), ZoomShifted(p.y, zoom, dy),
-                   ZoomShifted(q.x, zoom, dx), ZoomShifted(q.y, zoom, dy)};
-  };
-  // A repaint of a small area asks X only for the segments that reach it.
-  const PageCull cull = CullFor(zoom, dx, dy, linewidth);
-  for (int i = std::max(1, drawFrom_); i < n; i++) {
-    if (!cull.Keeps(points[i - 1], points[i])) continue;
-    const Segment segment = scaled(points[i - 1], points[i]);
+  auto draw = [&](const XPoint& p, const XPoint& q) {
+    const Segment segment{ZoomShifted(p.x, zoom, dx), ZoomShifted(p.y, zoom, dy),
+                          ZoomShifted(q.x, zoom, dx), ZoomShifted(q.y, zoom, dy)};
     ForEachTarget([&](Drawable target, GC gc) { DrawSegmentOn(target, gc, segment); });
+  };
+  // A repaint of a small area asks X only for the segments that reach it;
+  // a long stroke finds them through its runs' boxes, in the same order.
+  const PageCull cull = CullFor(zoom, dx, dy, linewidth);
+  const int first = std::max(1, drawFrom_);
+  const SegmentRuns* runs = cull.all ? nullptr : Runs();
+  if (!runs) {
+    for (int i = first; i < n; i++)
+      if (cull.Keeps(points[i - 1], points[i])) draw(points[i - 1], points[i]);
+  } else {
+    static std::vector<int> found;  // kept: one search for each repaint
+    found.clear();
+    if (DrawBounds.rectCount < 2) {
+      runs->Meeting(points, first, cull.x1, cull.y1, cull.x2, cull.y2, &found);
+    } else {
+      // Each of several areas apart: the box round them may hold the stroke.
+      for (int r = 0; r < DrawBounds.rectCount; r++) {
+        const XRectangle& a = DrawBounds.rects[r];
+        const PageCull part =
+            CullOf(zoom, dx, dy, linewidth, a.x, a.y, static_cast<double>(a.x) + a.width,
+                   static_cast<double>(a.y) + a.height);
+        runs->Meeting(points, first, part.x1, part.y1, part.x2, part.y2, &found);
+      }
+      std::sort(found.begin(), found.end());
+      found.erase(std::unique(found.begin(), found.end()), found.end());
+    }
+    for (int i : found) draw(points[i - 1], points[i]);
   }
-  if (!closed) return;
-  const Segment closing = scaled(points[n - 1], points[0]);
-  ForEachTarget([&](Drawable target, GC gc) { DrawSegmentOn(target, gc, closing); });
+  if (closed) draw(points[n - 1], points[0]);
 }
 
 void FreeHand::DrawAppended(float zoom, int from) {
@@ -130,6 +169,7 @@ void FreeHand::DrawHandles(float zoom) {
 }
 
 void FreeHand::Move(int dx, int dy) {
+  if (runs_) runs_->Clear();
   x = SaturateInt(static_cast<long long>(x) + dx);
   y = SaturateInt(static_cast<long long>(y) + dy);
   for (int i = 0, n = PointCount(); i < n; i++) {

@@ -4,7 +4,10 @@
 #pragma once
 #include <X11/Xlib.h>
 
+#include <memory>
+
 #include "objects/DrawObject.h"
+#include "objects/SegmentRuns.h"
 
 class FreeHand : public OutLineObject {
  public:
@@ -40,6 +43,10 @@ class FreeHand : public OutLineObject {
   // Adds k points after the last. The array grows by doubling, so a stroke
   // that arrives in many pieces copies each point a bounded number of times.
   void AppendPoints(const XPoint* added, int k);
+  // The boxes of the segments' runs, for a stroke of kLongStroke points or
+  // more; null for a shorter one, which tests each of its few segments.
+  const SegmentRuns* Runs();
+  static constexpr int kLongStroke = 4 * SegmentRuns::kRun;
 
   int count;        // number of points
   XPoint* points;   // absolute page pixels; owned
@@ -69,4 +76,5 @@ class FreeHand : public OutLineObject {
   int room_ = 0;
   const XPoint* roomOf_ = nullptr;
   int drawFrom_ = 1;  // the first point whose segment DrawSegments draws
+  std::unique_ptr<SegmentRuns> runs_;  // made once the stroke is long
 };

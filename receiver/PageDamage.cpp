@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/Palette.h"
+#include "document/AppendedAreas.h"
 #include "document/DisplayIndex.h"
 #include "document/GroupMembers.h"
 #include "document/TavoDrawList.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr long long kMostArea = kPageWidth * kPageHeight * 2 / 5;
 // More areas than this are joined into one.
 constexpr size_t kMostAreas = 16;
+// More areas of appended segments than this wait joined into one.
+constexpr size_t kMostAppendedAreas = 4096;
 const PixelBox kPage{0, 0, kPageWidth, kPageHeight};
 
 struct Shown {
@@ -34,6 +37,9 @@ struct Shown {
   int backg = 0;
   bool unknown = false;  // something changed where, is not known
   std::vector<PixelBox> areas;
+  // The areas of appended segments, kept apart: many small boxes along
+  // the strokes, which joined would cover the page.
+  std::vector<PixelBox> appended;
 };
 Shown TheShown;
 
@@ -122,9 +128,18 @@ void NoteAppendedPoints(TavoPage* page, DrawObject* object, int from) {
   // be repainted before it.
   FreeHand* stroke = dynamic_cast<FreeHand*>(object);
   if (PartialRedraws && SameAsShown(page) && !TheShown.unknown && TheShown.areas.empty() &&
-      DrawAppendedNow(page, stroke, from))
+      TheShown.appended.empty() && DrawAppendedNow(page, stroke, from))
     return;
-  AddArea(AppendedExtent(object, from, TheShown.zoom));
+  bool bounded = true;
+  std::vector<PixelBox> areas = AppendedAreas(object, from, TheShown.zoom, kPage, &bounded);
+  if (!bounded) TheShown.unknown = true;
+  std::vector<PixelBox>& appended = TheShown.appended;
+  appended.insert(appended.end(), areas.begin(), areas.end());
+  // Appends that are never followed by a redraw would grow the list without end.
+  if (appended.size() > kMostAppendedAreas) {
+    AddArea(DrawnExtent{true, Joined(appended)});
+    appended.clear();
+  }
 }
 
 void NoteItemText(TavoPage* page, DrawObject* text, TextItem* item, const std::string* alike) {
@@ -173,6 +188,9 @@ void RedrawChanged(TavoPage* page) {
     return;
   }
   if (areas.size() > kMostAreas) areas.assign(1, Joined(areas));
+  // Appended segments repaint their own reach, however far they spread.
+  areas.insert(areas.end(), TheShown.appended.begin(), TheShown.appended.end());
+  TheShown.appended.clear();
   RepaintAreas(page, TheShown.index, areas);
 }
 

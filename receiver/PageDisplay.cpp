@@ -96,9 +96,11 @@ void DrawPointer(TavoPointer* pointer) {
   ThePointerSquare = {true, static_cast<int>(x), static_cast<int>(y)};
 }
 
-bool MeetsAny(DrawObject* object, float zoom, const std::vector<PixelBox>& areas) {
+bool MeetsAny(DrawObject* object, float zoom, const std::vector<PixelBox>& areas,
+              const PixelBox& joined) {
   DrawnExtent extent = ExtentOf(object, zoom);
   if (!extent.bounded) return true;
+  if (!extent.box.Meets(joined)) return false;
   for (const PixelBox& area : areas)
     if (extent.box.Meets(area)) return true;
   return false;
@@ -149,16 +151,6 @@ void RedrawPage(TavoPage* page, void (*ready)(DrawObject*)) {
   NoteFullRedraw(page, zoom);
 }
 
-namespace {
-
-// The box around all the areas.
-DrawBoundsBox ClipBounds(const std::vector<PixelBox>& areas) {
-  const PixelBox joined = Joined(areas);
-  return DrawBoundsBox{true, joined.x1, joined.y1, joined.x2, joined.y2};
-}
-
-}  // namespace
-
 void RepaintAreas(TavoPage* page, DisplayIndex* index, const std::vector<PixelBox>& areas) {
   if (!page || !AimAtDrawingArea()) return;
   const float zoom = TheDocument ? TheDocument->zoom : 1.0f;
@@ -171,20 +163,26 @@ void RepaintAreas(TavoPage* page, DisplayIndex* index, const std::vector<PixelBo
     DrawWindow = 0;
     DrawPixmap = BackingPixmap;
     // Clipping keeps every pixel that the whole redraw would draw there.
+    const PixelBox joined = Joined(areas);
     XSetClipRectangles(DrawDisplay, DrawPixmapGC, 0, 0, rects.data(),
                        static_cast<int>(rects.size()), Unsorted);
-    DrawBounds = ClipBounds(areas);
+    DrawBounds = DrawBoundsBox{true, joined.x1, joined.y1, joined.x2, joined.y2};
+    if (rects.size() > 1) {
+      DrawBounds.rects = rects.data();
+      DrawBounds.rectCount = static_cast<int>(rects.size());
+    }
     FillWithPixel(DrawDisplay, BackingPixmap, 0, 0, kPageWidth, kPageHeight,
                   PalettePixel(page->backg));
     if (Template* pageTemplate = page->pageTemplate)
       for (DisplayNode* node = pageTemplate->first; node; node = node->next)
-        if (node->object && MeetsAny(node->object, zoom, areas)) node->object->Draw(zoom, 0, 0);
+        if (node->object && MeetsAny(node->object, zoom, areas, joined))
+          node->object->Draw(zoom, 0, 0);
     static std::vector<DrawObject*> found;  // kept: one repaint for each unit
     if (index && index->Collect(areas, &found)) {
       for (DrawObject* object : found) DrawListed(object, zoom);
     } else {
       for (DisplayNode* node = page->displayList->first; node; node = node->next)
-        if (MeetsAny(node->object, zoom, areas)) DrawListed(node->object, zoom);
+        if (MeetsAny(node->object, zoom, areas, joined)) DrawListed(node->object, zoom);
     }
     XSetClipMask(DrawDisplay, DrawPixmapGC, None);
     DrawBounds = DrawBoundsBox{};

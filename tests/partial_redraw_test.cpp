@@ -8,6 +8,7 @@
 // After gtest: X defines macros that clash with its names.
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Palette.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "objects/DrawContext.h"
@@ -25,6 +27,7 @@
 #include "receiver/PageDamage.h"
 #include "receiver/PageDisplay.h"
 #include "tests/harness/PageGrabber.h"
+#include "tests/harness/Pixels.h"
 #include "tests/harness/ReceiverDrawTest.h"
 #include "tests/harness/Units.h"
 #include "text/Char.h"
@@ -400,6 +403,116 @@ TEST_F(PartialRedraw, StrokeSessionsMatchWholeRedraws) {
     Compare(maker.Make(300, [this](const char* typed) { Zoom(typed); }),
             "seed " + std::to_string(seed));
   }
+}
+
+// Strokes long enough to find their segments through the boxes of their
+// runs (two levels of them in the longest), lengthened under and over
+// other objects at several zooms, widths and styles, dashed ones too: each
+// append repaints the reach of its new segments, also when they cross the
+// page, and a neighbour's change repaints a part of the stroke, which
+// draws there only its segments that meet it.
+TEST_F(PartialRedraw, AppendsToLongStrokesMatchWholeRedraws) {
+  struct Case {
+    const char* zoom;
+    int code;  // 9 freehand, 18 filled polygon, 20 polyline
+    int width, style;
+  };
+  const Case cases[] = {{"100%", 9, 0, 0},   {"50%", 20, 3, 2}, {"133%", 20, 8, 4},
+                        {"200%", 9, 5, 0},   {"75%", 20, 1, 5}, {"150%", 18, 0, 0},
+                        {"100%", 20, 23, 1}, {"200%", 20, 2, 3}};
+  std::mt19937 random(31);
+  auto between = [&random](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(random);
+  };
+  auto unit = [](std::string what, MessageRecord r) {
+    return Step{std::move(what), [r] { SendUnit(r); }};
+  };
+  int c = 0;
+  for (const Case& k : cases) {
+    std::vector<Step> steps;
+    steps.push_back({std::string("zoom ") + k.zoom, [this, &k] { Zoom(k.zoom); }});
+    int n = 1;
+    auto box = [&](const char* what) {
+      const int x = between(100, 800), y = between(100, 600);
+      const int code = 2 + between(0, 3);  // filled and outlined rectangles and circles
+      MessageRecord r = LineUnit(0, n, x, y, x + between(10, 120), y + between(10, 90),
+                                 between(1, 15), between(0, 6), between(0, 5), 0);
+      r.PutWord(MSG_CODE, code);
+      steps.push_back(unit(std::string(what) + " " + std::to_string(n++), r));
+    };
+    for (int i = 0; i < 6; ++i) box("under");
+    const int first = n;
+    int x = 400, y = 300;
+    for (int i = 0; i < 4; ++i, ++n) {
+      steps.push_back(unit("segment", LineUnit(0, n, x, y, x + 15, y + 10, 1, 1)));
+      x += 15;
+      y += 10;
+    }
+    const int stroke = n++;
+    steps.push_back(
+        unit("stroke " + std::to_string(stroke),
+             PointListUnit(k.code, 0, stroke, between(1, 15), k.width, first, first + 3, k.style)));
+    // A walk of short steps, now and then a leap across the page.
+    auto append = [&](const char* what, int count, bool leaps) {
+      std::vector<std::pair<int, int>> points;
+      for (int i = 0; i < count; ++i) {
+        if (leaps && between(0, 3) == 0) {
+          x = between(-100, 1400);
+          y = between(-100, 1100);
+        } else {
+          x = std::clamp(x + between(-25, 25), 150, 950);
+          y = std::clamp(y + between(-25, 25), 150, 750);
+        }
+        points.push_back({x, y});
+      }
+      steps.push_back(
+          unit(std::string(what) + " " + std::to_string(count), PointsUnit(0, stroke, points)));
+    };
+    append("long", 600, false);
+    append("on top", 40, false);
+    for (int i = 0; i < 5; ++i) box("over");
+    for (int i = 0; i < 6; ++i) append("under others", between(1, 300), false);
+    append("across the page", 12, true);
+    append("long, under others", c == 0 ? 4000 : 200, false);
+    // Neighbours' changes repaint parts of the stroke.
+    steps.push_back(unit("move", MoveUnit(0, stroke - 8, 30, -20)));
+    steps.push_back(unit("colour", ChangeUnit(11, 0, stroke + 2, 3)));
+    steps.push_back(unit("delete", UnitOf(36, KIND_REMOVE, stroke + 1, 1, 0)));
+    steps.push_back(unit("undo", FilledRectUnit(0, stroke + 1, 10, 10, 20, 20, 1)));
+    // Moved, its runs are measured again.
+    steps.push_back(unit("move the stroke", MoveUnit(0, stroke, -40, 25)));
+    append("after the move", 80, false);
+    steps.push_back(unit("raise", ChangeUnit(1, 0, stroke)));
+    append("raised", 50, true);
+    box("over");
+    append("under one", 70, false);
+    steps.push_back(unit("lower", ChangeUnit(2, 0, stroke)));
+    append("lowered", 30, true);
+    Compare(steps, std::string("case ") + std::to_string(c++) + " at " + k.zoom);
+  }
+}
+
+// A stroke under other objects lengthened by segments across the page:
+// only their reach is repainted, so that the window keeps what was drawn
+// on it alone far from them, where the whole redraw's copy would clear it.
+TEST_F(PartialRedraw, AnAppendAcrossThePageIsNoWholeRedraw) {
+  Begin(true);
+  for (int i = 0; i < 4; ++i)
+    SendUnit(LineUnit(0, 1 + i, 100 + 10 * i, 100, 110 + 10 * i, 100, 1, 2));
+  SendUnit(PointListUnit(20, 0, 5, 3, 2, 1, 4, 2));
+  std::vector<std::pair<int, int>> points;
+  for (int i = 0; i < 400; ++i) points.push_back({150 + i % 300, 120 + (i / 300) * 5});
+  SendUnit(PointsUnit(0, 5, points));
+  SendUnit(FilledRectUnit(0, 6, 100, 80, 500, 160, 4));  // over the stroke
+  const unsigned long mark = PixelTable[2];
+  XSetForeground(display_, DrawWindowGC, mark);
+  XFillRectangle(display_, window_, DrawWindowGC, 1100, 100, 10, 10);
+  ForgetDrawState();
+  // From the left edge to the right and back, far below the mark.
+  SendUnit(PointsUnit(0, 5, {{20, 900}, {1260, 950}, {30, 700}}));
+  XSync(display_, False);
+  EXPECT_EQ(PixelAt(display_, window_, 1105, 105), mark);
+  EXPECT_NE(PixelAt(display_, BackingPixmap, 1105, 105), mark);
 }
 
 // Texts of every font kind and size, items, characters, tails and font
