@@ -448,6 +448,15 @@ double FirstChangeAfter(int burst) {
   std::fprintf(stderr, "burst of %d: indexing %.0f ns a unit\n", burst, indexing / burst * 1e9);
   const int number = 1 + Random(burst);
   const double seconds = Timed([number] { Dispatch(ColourUnit(number, nextNumber++ % 20)); });
+  // What a change costs on the page once it has settled, for comparison.
+  std::vector<double> settled;
+  for (int i = 0; i < 9; ++i) {
+    const int other = 1 + Random(burst);
+    settled.push_back(Timed([other] { Dispatch(ColourUnit(other, nextNumber++ % 20)); }));
+  }
+  std::sort(settled.begin(), settled.end());
+  std::fprintf(stderr, "burst of %d: first change %.0f us, later changes %.0f us (median)\n",
+               burst, seconds * 1e6, settled[settled.size() / 2] * 1e6);
   TheDocument = saved;
   TheDeletedList.Clear();
   delete doc;

@@ -30,7 +30,34 @@ bool ListIndex::Live(const ListNode* node, uint32_t filed) const {
   return NodeStamp(node) == base_ + filed && node->element;
 }
 
+ListIndex::Slot* ListIndex::Chunked(int key, bool create) {
+  if (key < 0) return nullptr;
+  const int64_t chunk = key >> kChunkBits;
+  const size_t at = static_cast<size_t>(key) & (kChunk - 1);
+  if (chunks_.empty()) {
+    if (!create || keysFiled_ < kDirectFrom) return nullptr;
+    firstChunk_ = chunk;
+  } else if (chunk < firstChunk_) {
+    return nullptr;
+  }
+  const size_t i = static_cast<size_t>(chunk - firstChunk_);
+  if (i < chunks_.size() && chunks_[i]) return &chunks_[i][at];
+  if (!create || (i + 1) * kChunk > 2 * keysFiled_) return nullptr;
+  if (i >= chunks_.size()) chunks_.resize(std::max(i + 1, chunks_.size() * 2));
+  chunks_[i].reset(new Slot[kChunk]());
+  ++chunkCount_;
+  return &chunks_[i][at];
+}
+
 ListIndex::Slot* ListIndex::Lookup(int key) {
+  // A key is filed in one place: its chunk's slot when that was there
+  // before the key, else the hashed table.
+  if (Slot* slot = Chunked(key, false))
+    if (slot->node) return slot;
+  return used_ && key >= hashedLow_ && key <= hashedHigh_ ? Hashed(key) : nullptr;
+}
+
+ListIndex::Slot* ListIndex::Hashed(int key) {
   if (slots_.empty()) return nullptr;
   const size_t mask = slots_.size() - 1;
   for (size_t i = Home(key);; i = (i + 1) & mask) {
@@ -106,12 +133,16 @@ bool ListIndex::SyncSome(const TavoList& list, size_t most) {
 }
 
 void ListIndex::Restart(const TavoList& list) {
-  // Room for one number a node without growing; a list that shrank gives
-  // its table back.
+  // Room for the keys filed before the chunks start; a list that shrank
+  // gives its tables back.
   size_t capacity = 8;
-  while (TooFull(static_cast<size_t>(list.Count()), capacity)) capacity *= 2;
+  const size_t hashed = std::min(static_cast<size_t>(list.Count()), size_t{kDirectFrom});
+  while (TooFull(hashed, capacity)) capacity *= 2;
   Resize(0);
   Resize(capacity);
+  chunks_.clear();
+  chunkCount_ = 0;
+  keysFiled_ = 0;
   later_.clear();
   lastIndexed_ = nullptr;
   built_ = true;
@@ -133,28 +164,37 @@ void ListIndex::Add(ListNode* node) {
 }
 
 void ListIndex::File(int key, ListNode* node, uint32_t filed) {
-  if (TooFull(used_ + 1, slots_.size())) Resize(std::max<size_t>(8, slots_.size() * 2));
-  const size_t mask = slots_.size() - 1;
-  size_t i = Home(key);
-  for (; slots_[i].node; i = (i + 1) & mask) {
-    Slot& slot = slots_[i];
-    if (slot.key != key) continue;
+  ++keysFiled_;
+  if (Slot* slot = Lookup(key)) {
     // A number filed again after its only node went (an object deleted and
     // sent again) takes the slot back.
-    if (!slot.later && !Live(slot.node, slot.filed)) {
-      slot.node = node;
-      slot.filed = filed;
+    if (!slot->later && !Live(slot->node, slot->filed)) {
+      slot->node = node;
+      slot->filed = filed;
       return;
     }
     later_[key].entries.push_back({node, filed});
-    slot.later = 1;
+    slot->later = 1;
     return;
   }
+  if (Slot* slot = Chunked(key, true)) {
+    *slot = Slot{node, key, filed, 0};
+    return;
+  }
+  if (TooFull(used_ + 1, slots_.size())) Resize(std::max<size_t>(8, slots_.size() * 2));
+  const size_t mask = slots_.size() - 1;
+  size_t i = Home(key);
+  while (slots_[i].node) i = (i + 1) & mask;
   slots_[i] = Slot{node, key, filed, 0};
-  ++used_;
+  if (used_++ == 0 || key < hashedLow_) hashedLow_ = key;
+  if (used_ == 1 || key > hashedHigh_) hashedHigh_ = key;
 }
 
 void ListIndex::Erase(Slot* slot) {
+  if (slots_.empty() || slot < slots_.data() || slot >= slots_.data() + slots_.size()) {
+    slot->node = nullptr;  // in a chunk
+    return;
+  }
   // Linear probing without tombstones: each later slot of the run that may
   // sit in the hole moves back into it.
   const size_t mask = slots_.size() - 1;

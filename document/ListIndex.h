@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,20 @@ class ListIndex {
   // The list calls this before it releases a node.
   void Forget(ListNode* node);
 
+  // Numbers are filed in chunks of kChunk slots, each slot at its number,
+  // once kDirectFrom keys are filed: a table that grows only adds chunks
+  // and never files its entries again. A chunk is made only while the
+  // chunks reach no further than two numbers for each key filed, so that
+  // numbers far apart (from anyone on the network) cost no more than a
+  // few slots each; those go to a table hashed by number.
+  static constexpr unsigned kChunkBits = 10;
+  static constexpr size_t kChunk = size_t{1} << kChunkBits;
+  static constexpr uint64_t kDirectFrom = 1024;
+  // Slots held, in the chunks and the hashed table: for the tests of
+  // growth and of hostile numbers.
+  size_t ChunkSlots() const { return chunkCount_ * kChunk; }
+  size_t HashedSlots() const { return slots_.size(); }
+
  private:
   // A node filed under a number: `filed` is the stamp the node was given,
   // less base_. A node that is released has its stamp cleared, and one
@@ -63,6 +78,10 @@ class ListIndex {
   void Add(ListNode* node);
   void File(int key, ListNode* node, uint32_t filed);
   Slot* Lookup(int key);
+  Slot* Hashed(int key);
+  // The key's slot in its chunk, the chunk made when create and the bound
+  // allows it; null when the key has none.
+  Slot* Chunked(int key, bool create);
   void Erase(Slot* slot);
   void Resize(size_t capacity);
   size_t Home(int key) const;
@@ -72,6 +91,14 @@ class ListIndex {
   Match match_;
   std::vector<Slot> slots_;  // open addressing, a power of two long
   size_t used_ = 0;
+  // chunks_[i] holds the numbers from (firstChunk_ + i) * kChunk on.
+  std::vector<std::unique_ptr<Slot[]>> chunks_;
+  int64_t firstChunk_ = 0;
+  size_t chunkCount_ = 0;
+  uint64_t keysFiled_ = 0;  // since the restart
+  // Every key in the hashed table lies between these (rising numbers past
+  // the first keys are never looked for there).
+  int hashedLow_ = 0, hashedHigh_ = -1;
   unsigned shift_ = 32;
   std::unordered_map<int, Later> later_;
   std::vector<int> scratch_;

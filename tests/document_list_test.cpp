@@ -387,9 +387,9 @@ TEST(ListIndex, GrowsWhileFilledAndFindsEveryNumber) {
 // all went leaves the table while its neighbours in the table stay.
 TEST(ListIndex, RandomAppendsAndRemovalsAnswerAsAWalk) {
   struct Case {
-    int numbers;  // numbers drawn from 0 .. numbers - 1
+    int numbers;  // numbers drawn from 0 .. numbers - 1, or rising when 0
     int steps;
-  } cases[] = {{4, 3000}, {300, 6000}, {100000, 6000}};
+  } cases[] = {{4, 3000}, {300, 6000}, {100000, 6000}, {0, 12000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.numbers);
     PlainList list;
@@ -404,7 +404,10 @@ TEST(ListIndex, RandomAppendsAndRemovalsAnswerAsAWalk) {
       switch (next(5)) {
         case 0:
         case 1:
-          values.push_back(std::make_unique<int>(next(c.numbers)));
+          // Rising numbers fill the chunks; one in ten goes back a little.
+          values.push_back(std::make_unique<int>(
+              c.numbers ? next(c.numbers)
+                        : static_cast<int>(values.size()) - (next(10) ? 0 : next(40))));
           list.Append(values.back().get());
           break;
         case 2:
@@ -454,6 +457,93 @@ TEST(ListIndex, ANumberOnManyNodesGivesTheNextAsEachGoes) {
   }
   EXPECT_EQ(index.Find(list, 5), nullptr);
   EXPECT_TRUE(IndexNodes(index, list, 5).empty());
+}
+
+// Numbers as a sender gives them, rising from wherever the receiver came
+// in, with now and then one that went before: the table grows by chunks
+// while it is looked up, files nothing in the hashed table past its first
+// keys, and answers for every number, old and new, as a walk does.
+TEST(ListIndex, RisingNumbersGrowByChunksAndAreAllFound) {
+  for (int first : {1, 700000, INT32_MAX - 300000}) {
+    SCOPED_TRACE(first);
+    PlainList list;
+    ListIndex& index = list.NumberIndex(IntKeys, IntMatch);
+    constexpr int kCount = 200000;
+    std::vector<int> numbers(kCount);
+    for (int i = 0; i < kCount; ++i) numbers[i] = first + i;
+    for (int i = 0; i < kCount; ++i) {
+      list.Append(&numbers[i]);
+      if (i % 1000 == 999) {
+        ASSERT_TRUE(index.SyncSome(list, SIZE_MAX));
+        ASSERT_EQ(index.Find(list, numbers[i / 3]), &numbers[i / 3]) << i;
+        ASSERT_EQ(index.Find(list, numbers[i] + 1), nullptr) << i;
+      }
+    }
+    for (int& n : numbers) ASSERT_EQ(index.Find(list, n), &n) << n;
+    EXPECT_LE(index.HashedSlots(), 4 * ListIndex::kDirectFrom);
+    EXPECT_GE(index.ChunkSlots(), static_cast<size_t>(kCount) - ListIndex::kDirectFrom);
+    EXPECT_LE(index.ChunkSlots(), static_cast<size_t>(kCount) + ListIndex::kChunk);
+  }
+}
+
+// A number filed in the hashed table before the chunks reached it (one
+// sent far ahead, or among the first keys), filed again once its chunk is
+// there, stays where it was: the first node still answers, the nodes come
+// in list order, and one removed gives the next.
+TEST(ListIndex, ANumberFiledBeforeItsChunkStaysInListOrder) {
+  PlainList list;
+  ListIndex& index = list.NumberIndex(IntKeys, IntMatch);
+  std::vector<int> numbers;
+  for (int i = 1; i <= 1500; ++i) numbers.push_back(i);
+  numbers.push_back(5000);  // ahead of what the chunks may reach yet
+  for (int i = 1501; i <= 6000; ++i) numbers.push_back(i);
+  numbers.push_back(7);
+  numbers.push_back(5000);
+  for (int& n : numbers) list.Append(&n);
+  ASSERT_TRUE(index.SyncSome(list, SIZE_MAX));
+  ASSERT_GT(index.ChunkSlots(), 0u);
+  const std::vector<std::pair<int, size_t>> expected = {{7, 2}, {5000, 3}};
+  for (const auto& [n, count] : expected) {
+    EXPECT_EQ(index.Find(list, n), &numbers[n == 7 ? 6 : 1500]) << n;
+    EXPECT_EQ(IndexNodes(index, list, n), WalkNodes(list, n)) << n;
+    EXPECT_EQ(IndexNodes(index, list, n).size(), count) << n;
+  }
+  list.Delete(6);  // the first 7
+  EXPECT_EQ(index.Find(list, 7), &numbers[6001]);
+  list.Delete(1499);  // the first 5000
+  EXPECT_EQ(index.Find(list, 5000), &numbers[1500 + 3500]);
+  EXPECT_EQ(IndexNodes(index, list, 5000), WalkNodes(list, 5000));
+}
+
+// Numbers from anyone on the network, far apart: the chunks never hold
+// more than two slots for each key filed, the rest go to the hashed
+// table, and each number is found; numbers below the first chunk and
+// negative ones too.
+TEST(ListIndex, NumbersFarApartCostAFewSlotsEach) {
+  struct Case {
+    const char* name;
+    int (*number)(int i);
+  } cases[] = {
+      {"a chunk apart", [](int i) { return i * static_cast<int>(ListIndex::kChunk); }},
+      {"rising then far", [](int i) { return i < 2000 ? i : 2000 + (i - 2000) * 40000; }},
+      {"high first", [](int i) { return i < 1030 ? INT32_MAX - i : i * 3; }},
+      {"negative and spread", [](int i) { return static_cast<int>(i * 2654435761u); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlainList list;
+    ListIndex& index = list.NumberIndex(IntKeys, IntMatch);
+    constexpr int kCount = 50000;
+    std::vector<int> numbers(kCount);
+    for (int i = 0; i < kCount; ++i) {
+      numbers[i] = c.number(i);
+      list.Append(&numbers[i]);
+      if (i % 4999 == 0) index.SyncSome(list, SIZE_MAX);
+    }
+    for (int& n : numbers) ASSERT_EQ(index.Find(list, n), &n) << n;
+    EXPECT_LE(index.ChunkSlots(), 2 * static_cast<size_t>(kCount) + ListIndex::kChunk);
+    EXPECT_LE(index.ChunkSlots() + index.HashedSlots(), 8 * static_cast<size_t>(kCount));
+  }
 }
 
 // Released blocks stay in their slabs: a stamp in front of each, outside
