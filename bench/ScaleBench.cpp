@@ -23,6 +23,7 @@
 #include "bench/BenchViewer.h"
 #include "bench/PairedTiming.h"
 #include "document/DisplayList.h"
+#include "document/DocumentRelease.h"
 #include "document/TavoList.h"
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
@@ -754,7 +755,9 @@ double LibraryRead(const char* name) {
     doc = new TavoPageList(name);
     doc->Load(name);
   });
-  delete doc;
+  // As the receiver lets a document go: the destructor leaves its pages
+  // and layers, and every later read would grow into untouched memory.
+  ReleaseDocument(doc);
   return s;
 }
 
@@ -835,7 +838,7 @@ void MemoryRow() {
                   "(bytes per object)",
                   "", "", "<= 300", PairedFigures{kept, 0, 0}});
   TheDeletedList.Clear();
-  delete TheDocument;
+  ReleaseDocument(TheDocument);
   TheDocument = new TavoPageList;
 }
 
@@ -854,7 +857,7 @@ void PagesRows() {
   auto unit = [](const char* name) {
     double s = Timed([name] { Dispatch(DocumentUnit(name)); });
     TheDeletedList.Clear();
-    delete TheDocument;
+    ReleaseDocument(TheDocument);
     TheDocument = new TavoPageList;
     return s;
   };
