@@ -4,10 +4,14 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <utility>
+#include <vector>
 
+#include "document/DocumentRelease.h"
 #include "document/TavoPageList.h"
 #include "objects/DrawContext.h"
 #include "receiver/AppShell.h"
+#include "receiver/DeletedList.h"
 #include "receiver/Globals.h"
 #include "receiver/ZoomControl.h"
 
@@ -48,4 +52,12 @@ double Now() {
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void Discard(TavoPageList* doc) {
+  std::vector<DrawObject*> deleted;
+  for (DeletedEntry* entry = TheDeletedList.head; entry; entry = entry->next)
+    deleted.push_back(entry->object);
+  TheDeletedList.Clear();
+  ReleaseDocument(doc, std::move(deleted));
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <X11/Xlib.h>
 
+class TavoPageList;
+
 // False when there is no X server to draw on.
 bool OpenBenchViewer();
 Display* BenchDisplay();
@@ -12,3 +14,7 @@ Window BenchWindow();
 void SyncServer();
 // Elapsed wall-clock seconds of a monotonic clock.
 double Now();
+// Lets the document go as the receiver does, the deleted objects with it:
+// its destructor leaves pages and layers, and what came later would grow
+// into untouched memory.
+void Discard(TavoPageList* doc);

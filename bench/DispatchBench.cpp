@@ -16,7 +16,6 @@
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "objects/DrawContext.h"
-#include "receiver/DeletedList.h"
 #include "receiver/Dispatch.h"
 #include "receiver/Globals.h"
 #include "receiver/ObjectLookup.h"
@@ -41,8 +40,7 @@ Workload MakeWorkload(int count) {
 // run, the old one dropped and the new one's page shown outside the timing,
 // as a document unit leaves them (a page not shown draws nothing).
 void FreshDocument() {
-  TheDeletedList.Clear();
-  delete TheDocument;
+  Discard(TheDocument);
   TheDocument = new TavoPageList;
   RedrawPage(TheDocument->CurrentPage());
 }

@@ -132,8 +132,7 @@ void LineRow() {
         Dispatch(LineUnit(i + 1, i % 1200, (i * 7) % 1000, (i * 13) % 1200, (i * 3) % 1000,
                           i % 20, 1 + i % 4));
     });
-    TheDeletedList.Clear();
-    delete doc;
+    Discard(doc);
     return s;
   };
   auto raw = [] {
@@ -401,13 +400,11 @@ void ChangeRows() {
     const std::string of = strokes ? " of lines and outline shapes (widths 1-4)" : "";
     MixedPage dense = MakeMixedPage(kLarge, 4, 100, strokes);
     ChangeRowsOn(dense, "a dense page (100,000 objects of 4-100 px" + of + ")", true);
-    TheDeletedList.Clear();
-    delete dense.doc;
+    Discard(dense.doc);
     if (!strokes) continue;
     MixedPage sparse = MakeMixedPage(kLarge, 4, 12, true);
     ChangeRowsOn(sparse, "a sparse page (100,000 objects of 4-12 px" + of + ")", false);
-    TheDeletedList.Clear();
-    delete sparse.doc;
+    Discard(sparse.doc);
   }
   MixedPage sparse = MakeMixedPage(kLarge, 4, 12);
   ChangeRowsOn(sparse, "a sparse page (100,000 objects of 4-12 px)", false);
@@ -424,8 +421,7 @@ void ChangeRows() {
   Report("a colour change of the 40 oldest objects vs the 40 newest, 100,000 objects",
          "the oldest", "the newest", "0.83-1.2",
          TimePairs([&] { return colours(0); }, [&] { return colours(live.size() - kChanges); }));
-  TheDeletedList.Clear();
-  delete sparse.doc;
+  Discard(sparse.doc);
 }
 
 // A burst of creation units on a fresh page, dispatched in the drain's
@@ -459,8 +455,7 @@ double FirstChangeAfter(int burst) {
   std::fprintf(stderr, "burst of %d: first change %.0f us, later changes %.0f us (median)\n",
                burst, seconds * 1e6, settled[settled.size() / 2] * 1e6);
   TheDocument = saved;
-  TheDeletedList.Clear();
-  delete doc;
+  Discard(doc);
   return seconds;
 }
 
@@ -472,7 +467,7 @@ void BurstRows() {
            "first change", "a rectangle creation unit", "<= 20",
            TimePairs([burst] { return FirstChangeAfter(burst); },
                      [&] { return CreationUnits(page); }));
-  delete page.doc;
+  Discard(page.doc);
 }
 
 // The members of group `g` of a page of count objects: 500 spread over
@@ -497,8 +492,7 @@ void GroupRow() {
     const double seconds = In(doc, [&] {
       for (const std::vector<int>& group : members) Dispatch(GroupUnit(nextNumber++, group));
     });
-    TheDeletedList.Clear();
-    delete doc;
+    Discard(doc);
     return seconds / kGroups;
   };
   Report("a group unit of 500 members, 1k -> 100k objects on the page", "at 100,000 objects",
@@ -530,7 +524,7 @@ void DeletedRow() {
   };
   Report("a creation unit with 100,000 deleted objects remembered vs none",
          "100,000 remembered", "none remembered", "<= 1.2", TimePairs(with, create));
-  delete doc;
+  Discard(doc);
 }
 
 void TextAndFreeHandRows(TavoPageList* small, TavoPageList* large) {
@@ -693,8 +687,7 @@ void AppendRow() {
       const double seconds = In(doc, [&units] {
         for (const std::vector<XPoint>& points : units) Dispatch(PointsUnit(2, points));
       });
-      TheDeletedList.Clear();
-      delete doc;
+      Discard(doc);
       return seconds / static_cast<double>(units.size());
     };
   };
@@ -1011,8 +1004,7 @@ void ZoomRows() {
          "just after the zoom", "the zoom unchanged", "<= 1.2",
          TimePairs([&] { return colours(true); }, [&] { return colours(false); }));
   TypeZoom("100%");
-  TheDeletedList.Clear();
-  delete doc;
+  Discard(doc);
 }
 
 void PrintTable() {
