@@ -90,12 +90,14 @@ void DissolveGroup(TavoPageList* doc, int p, int n) {
   NoteObject(page, group);
   group->Hide();
   // A member that a deletion of its own hides stays hidden, and out of the
-  // layer: its undo puts it back where it was.
+  // layer: its undo puts it back where it was. A group unit left its
+  // members in the layer, a file's group holds them alone: each goes into
+  // the layer once.
   for (int i = 0; i < group->count && group->members[i]; ++i) {
     DrawObject* member = group->members[i];
     if (member->deleted) continue;
     member->Show();
-    layer->Add(member);
+    if (member->selection.NodesIn(layer) == 0) layer->Add(member);
   }
   group->selection = 0;
   NoteObject(page, group);
