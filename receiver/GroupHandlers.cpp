@@ -69,7 +69,6 @@ void CreateGroup(TavoPageList* doc, int p, int n, const int* numbers, int count)
   // The group shows every member but what a deletion of its own hides, and
   // its members stay where they are: only what was hidden draws anew.
   std::vector<DrawObject*> hidden = HiddenParts(members.data(), members.size());
-  for (DrawObject* member : members) member->selection = 1;
   GroupObject* group = new GroupObject(members.data(), static_cast<int>(members.size()), n);
   // The group has marked its members -1: only other marked objects go.
   NoteSelected(page);
