@@ -1,6 +1,5 @@
 #include "objects/GroupMembership.h"
 
-#include <algorithm>
 #include <unordered_set>
 #include <unordered_map>
 #include <vector>
@@ -8,7 +7,9 @@
 #include "objects/GroupObject.h"
 
 namespace {
-using Registry = std::unordered_map<DrawObject*, std::vector<GroupObject*>>;
+// One entry for each group that holds a member: adding a member allocates
+// once, whatever the page around it.
+using Registry = std::unordered_multimap<DrawObject*, GroupObject*>;
 
 // Never destroyed, so that objects destroyed at exit can still ask it.
 Registry& Groups() {
@@ -17,35 +18,34 @@ Registry& Groups() {
 }
 }  // namespace
 
-void AddGroupMember(DrawObject* member, GroupObject* group) { Groups()[member].push_back(group); }
+void AddGroupMember(DrawObject* member, GroupObject* group) { Groups().emplace(member, group); }
 
 void RemoveGroupMember(DrawObject* member, GroupObject* group) {
   Registry& groups = Groups();
-  auto it = groups.find(member);
-  if (it == groups.end()) return;
-  std::vector<GroupObject*>& holders = it->second;
-  auto found = std::find(holders.begin(), holders.end(), group);
-  if (found != holders.end()) holders.erase(found);
-  if (holders.empty()) groups.erase(it);
+  auto [it, end] = groups.equal_range(member);
+  for (; it != end; ++it)
+    if (it->second == group) {
+      groups.erase(it);
+      return;
+    }
 }
 
 void ForgetGroupMember(DrawObject* member) {
   Registry& groups = Groups();
   if (groups.empty()) return;
-  auto it = groups.find(member);
-  if (it == groups.end()) return;
-  std::vector<GroupObject*> holders = std::move(it->second);
-  groups.erase(it);
+  auto [first, end] = groups.equal_range(member);
+  if (first == end) return;
+  std::vector<GroupObject*> holders;
+  for (auto it = first; it != end; ++it) holders.push_back(it->second);
+  groups.erase(first, end);
   for (GroupObject* group : holders) group->DropMember(member);
 }
 
 bool HeldByGroup(const DrawObject* member, bool (*except)(const GroupObject*, void*),
                  void* context) {
-  Registry& groups = Groups();
-  auto it = groups.find(const_cast<DrawObject*>(member));
-  if (it == groups.end()) return false;
-  for (const GroupObject* group : it->second)
-    if (!except || !except(group, context)) return true;
+  auto [it, end] = Groups().equal_range(const_cast<DrawObject*>(member));
+  for (; it != end; ++it)
+    if (!except || !except(it->second, context)) return true;
   return false;
 }
 
@@ -59,9 +59,9 @@ bool DeletionHides(const DrawObject* object) {
   while (!todo.empty()) {
     const DrawObject* held = todo.back();
     todo.pop_back();
-    auto it = groups.find(const_cast<DrawObject*>(held));
-    if (it == groups.end()) continue;
-    for (const GroupObject* group : it->second) {
+    auto [it, end] = groups.equal_range(const_cast<DrawObject*>(held));
+    for (; it != end; ++it) {
+      const GroupObject* group = it->second;
       if (group->visible || !seen.insert(group).second) continue;
       if (group->deleted) return true;
       todo.push_back(group);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "base/EncodeRecord.h"
@@ -42,7 +41,8 @@ bool WalkMembers(GroupObject* group, Visitor visit, Walks walks) {
     int next;
   };
   std::vector<Frame> stack{{group, 0}};
-  std::unordered_set<DrawObject*> seen{group};
+  PointerSet seen(static_cast<size_t>(group->count) + 1);
+  seen.Insert(group);
   while (!stack.empty()) {
     Frame& top = stack.back();
     DrawObject* member = top.next < top.group->count ? top.group->members[top.next] : nullptr;
@@ -54,7 +54,7 @@ bool WalkMembers(GroupObject* group, Visitor visit, Walks walks) {
     }
     top.next++;
     if (!walks(top.group, member)) continue;
-    if (!seen.insert(member).second) {
+    if (!seen.Insert(member)) {
       if (!visit(member, Visit::kRepeat)) return false;
     } else if (GroupObject* inner = AsGroup(member)) {
       if (!visit(member, Visit::kEnter)) return false;

@@ -69,7 +69,6 @@ void CreateGroup(TavoPageList* doc, int p, int n, const int* numbers, int count)
   // The group shows every member but what a deletion of its own hides, and
   // its members stay where they are: only what was hidden draws anew.
   std::vector<DrawObject*> hidden = HiddenParts(members.data(), members.size());
-  for (DrawObject* member : members) member->selection = 1;
   GroupObject* group = new GroupObject(members.data(), static_cast<int>(members.size()), n);
   // The group has marked its members -1: only other marked objects go.
   NoteSelected(page);
@@ -90,12 +89,14 @@ void DissolveGroup(TavoPageList* doc, int p, int n) {
   NoteObject(page, group);
   group->Hide();
   // A member that a deletion of its own hides stays hidden, and out of the
-  // layer: its undo puts it back where it was.
+  // layer: its undo puts it back where it was. A group unit left its
+  // members in the layer, a file's group holds them alone: each goes into
+  // the layer once.
   for (int i = 0; i < group->count && group->members[i]; ++i) {
     DrawObject* member = group->members[i];
     if (member->deleted) continue;
     member->Show();
-    layer->Add(member);
+    if (member->selection.NodesIn(layer) == 0) layer->Add(member);
   }
   group->selection = 0;
   NoteObject(page, group);

@@ -148,6 +148,14 @@ void NoteItemText(TavoPage* page, DrawObject* text, TextItem* item, const std::s
   if (IsShown(page)) AddArea(ChangedItemExtent(text, item, TheShown.zoom, alike));
 }
 
+bool DrawGrownText(TavoPage* page, DrawObject* text) {
+  if (!PartialRedraws || !SameAsShown(page) || TheShown.unknown || !TheShown.areas.empty() ||
+      !DrawOnTopNow(page, text))
+    return false;
+  if (DisplayIndex* index = IndexOf(page)) index->Refresh(text);
+  return true;
+}
+
 void NoteSelected(TavoPage* page) {
   if (!page) return;
   // The layers keep their marked objects: no walk of the whole page.

@@ -151,6 +151,20 @@ void RedrawPage(TavoPage* page, void (*ready)(DrawObject*)) {
   NoteFullRedraw(page, zoom);
 }
 
+namespace {
+
+// On top of the page at its zoom, the object is drawn where the page's
+// redraw puts it, and true is returned.
+bool DrawOnTop(TavoPage* page, DrawObject* object, float zoom) {
+  DisplayNode* top = page->displayList->last;
+  if (!top || top->object != object || zoom != (TheDocument ? TheDocument->zoom : 1.0f))
+    return false;
+  object->Draw(zoom, 0, 0);
+  return true;
+}
+
+}  // namespace
+
 void RepaintAreas(TavoPage* page, DisplayIndex* index, const std::vector<PixelBox>& areas) {
   if (!page || !AimAtDrawingArea()) return;
   const float zoom = TheDocument ? TheDocument->zoom : 1.0f;
@@ -199,14 +213,16 @@ void DrawObjectNow(TavoPage* page, DrawObject* object) {
   float zoom;
   // An object of a page not shown appears when its page is drawn.
   if (!object || !Shows(page, &zoom) || !AimAtDrawingArea()) return;
-  DisplayNode* top = page->displayList->last;
-  if (top && top->object == object && zoom == (TheDocument ? TheDocument->zoom : 1.0f)) {
-    // On top of the page at its zoom: where the page's redraw puts it.
-    object->Draw(zoom, 0, 0);
+  if (DrawOnTop(page, object, zoom))
     Flush();
-    return;
-  }
-  RepaintObjectNow(page, object);
+  else
+    RepaintObjectNow(page, object);
+}
+
+bool DrawOnTopNow(TavoPage* page, DrawObject* object) {
+  float zoom;
+  if (!object || !object->visible || !Shows(page, &zoom) || !AimAtDrawingArea()) return false;
+  return DrawOnTop(page, object, zoom);
 }
 
 bool DrawAppendedNow(TavoPage* page, FreeHand* stroke, int from) {

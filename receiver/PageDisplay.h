@@ -31,6 +31,10 @@ bool PixmapShows(const TavoPage* page);
 // zoom on window and pixmap (or, where it is not on top, its area redrawn);
 // flushes. An object of another page waits for that page's redraw.
 void DrawObjectNow(TavoPage* page, DrawObject* object);
+// When the object is visible and on top of the page shown at its zoom, it
+// is drawn over the page on window and pixmap, not yet flushed (the redraw
+// that follows flushes), and true is returned; false: nothing was drawn.
+bool DrawOnTopNow(TavoPage* page, DrawObject* object);
 // Points from `from` on were just appended to the stroke (a freehand
 // stroke or a polyline): when it is on top of the page shown at its zoom,
 // its new segments are drawn over it and true is returned; false: nothing

@@ -40,7 +40,12 @@ void ChangeItemText(TavoPageList* doc, int p, int n, Change change) {
     item->text = std::move(changed);
     item->length = item->text ? static_cast<int>(item->text->size()) : 0;
     item->ComputeMetrics();
-    NoteItemText(page, text, item, drewBefore ? &*before : nullptr);
+    // Characters added after all it drew add ink and take none away: drawn
+    // over it, they leave nothing to repaint.
+    const bool grown =
+        !drewBefore || (item->text && item->text->compare(0, before->size(), *before) == 0);
+    if (!grown || !DrawGrownText(page, text))
+      NoteItemText(page, text, item, drewBefore ? &*before : nullptr);
   }
   RedrawChanged(page);
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "document/TavoDrawList.h"
+#include "document/TavoPage.h"
 #include "objects/FilledCirc.h"
 #include "objects/FilledPoly.h"
 #include "objects/FilledRect.h"
@@ -177,22 +179,31 @@ TEST_F(CreateUnits, RepeatedNumbersNeverOverflowThePoints) {
 }
 
 // A segment that a stroke takes is destroyed unless something still holds
-// it: here line 5 stands twice in the layer (its group dissolved), so it is
-// deleted from the layer once and stays there, remembered as deleted.
+// it: here line 5 is a member of group 6 as well, which stays in the layer
+// or is remembered as deleted, and so the line stays, hidden.
 TEST_F(CreateUnits, SegmentsHeldElsewhereOutliveTheStroke) {
-  SendUnit(LineUnit(0, 5, 11, 12, 30, 40));
-  SendUnit(GroupUnit(0, 6, {5}));
-  SendUnit(ChangeUnit(18, 0, 6));  // dissolved: 5 appended once more
-  SendUnit(UnitOf(36, KIND_REMOVE, 5, 1, 0));
-  DrawObject* line = Find(5);
-  ASSERT_NE(line, nullptr);
-  ASSERT_TRUE(TheDeletedList.Holds(line));
-  SendUnit(PointListUnit(9, 0, 20, 1, 1, 5, 5));
-  EXPECT_EQ(PointsOf(Find(20)).size(), 2u);
-  // The unit that brings line 5 back finds it whole.
-  SendUnit(LineUnit(0, 5, 0, 0, 1, 1));
-  EXPECT_EQ(line->x, 11);
-  EXPECT_EQ(line->width, 19);
+  for (const bool groupDeleted : {false, true}) {
+    SCOPED_TRACE(groupDeleted ? "the group deleted" : "the group in the layer");
+    Reset();
+    SendUnit(LineUnit(0, 5, 11, 12, 30, 40));
+    SendUnit(GroupUnit(0, 6, {5}));
+    DrawObject* line = Find(5);
+    GroupObject* group = dynamic_cast<GroupObject*>(Find(6));
+    ASSERT_NE(group, nullptr);
+    if (groupDeleted) {
+      SendUnit(UnitOf(36, KIND_REMOVE, 6, 1, 0));
+      ASSERT_TRUE(TheDeletedList.Holds(group));
+    }
+    SendUnit(PointListUnit(9, 0, 20, 1, 1, 5, 5));
+    EXPECT_EQ(PointsOf(Find(20)).size(), 2u);
+    ASSERT_EQ(group->count, 1);
+    EXPECT_EQ(group->members[0], line);
+    EXPECT_EQ(line->visible, 0);
+    // The unit that brings line 5 back finds it whole.
+    SendUnit(LineUnit(0, 5, 0, 0, 1, 1));
+    EXPECT_EQ(line->x, 11);
+    EXPECT_EQ(line->width, 19);
+  }
 }
 
 TEST_F(CreateUnits, PointsAreCutTo16Bits) {
@@ -225,26 +236,47 @@ TEST_F(CreateUnits, GroupCollectsTheMembersThatExist) {
   EXPECT_EQ(group->count, 0);
 }
 
+// A group made by a unit leaves its members in the layer; one read from a
+// file holds them alone. Dissolved, either leaves each member in the layer
+// once, where a unit's group leaves it.
 TEST_F(CreateUnits, DissolvedGroupComesBackWithItsNumber) {
-  SendUnit(FilledRectUnit(0, 3, 0, 0, 10, 10, 1));
-  SendUnit(FilledRectUnit(0, 4, 20, 20, 40, 30, 1));
-  SendUnit(GroupUnit(0, 9, {3, 4}));
-  DrawObject* group = Find(9);
-  SendUnit(ChangeUnit(18, 0, 9));
-  EXPECT_EQ(LayerNumbers(), (Numbers{3, 4, 3, 4}));
-  EXPECT_EQ(group->visible, 0);
-  EXPECT_EQ(Find(3)->visible, 1);
-  EXPECT_EQ(group->selection, 0);
-  // Not a group: nothing is dissolved or remembered.
-  SendUnit(ChangeUnit(18, 0, 3));
-  EXPECT_EQ(LayerNumbers(), (Numbers{3, 4, 3, 4}));
+  const struct Case {
+    const char* what;
+    bool read;  // built as a file's reader builds it
+  } cases[] = {{"made by a unit", false}, {"read from a file", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    TavoPage* page = PageNumbered(0);
+    TavoDrawList* layer = page->CurrentLayer();
+    if (c.read) {
+      DrawObject* members[] = {new FilledRect(0, 0, 10, 10, 1, 3),
+                               new FilledRect(20, 20, 20, 10, 1, 4)};
+      page->AddObject(layer, new GroupObject(members, 2, 9));
+      ASSERT_EQ(LayerNumbers(), (Numbers{9}));
+    } else {
+      SendUnit(FilledRectUnit(0, 3, 0, 0, 10, 10, 1));
+      SendUnit(FilledRectUnit(0, 4, 20, 20, 40, 30, 1));
+      SendUnit(GroupUnit(0, 9, {3, 4}));
+    }
+    DrawObject* group = Find(9);
+    SendUnit(ChangeUnit(18, 0, 9));
+    EXPECT_EQ(LayerNumbers(), (Numbers{3, 4}));
+    EXPECT_EQ(Find(3)->selection.NodesIn(layer), 1);
+    EXPECT_EQ(group->visible, 0);
+    EXPECT_EQ(Find(3)->visible, 1);
+    EXPECT_EQ(group->selection, 0);
+    // Not a group: nothing is dissolved or remembered.
+    SendUnit(ChangeUnit(18, 0, 3));
+    EXPECT_EQ(LayerNumbers(), (Numbers{3, 4}));
 
-  SendUnit(FilledRectUnit(0, 9, 0, 0, 1, 1, 1));  // the undo
-  EXPECT_EQ(Find(9), group);
-  EXPECT_EQ(group->visible, 1);
-  EXPECT_EQ(Find(4)->visible, 1);
-  EXPECT_EQ(LayerNumbers(), (Numbers{3, 4, 3, 4, 9}));
-  EXPECT_EQ(TheDeletedList.head, nullptr);
+    SendUnit(FilledRectUnit(0, 9, 0, 0, 1, 1, 1));  // the undo
+    EXPECT_EQ(Find(9), group);
+    EXPECT_EQ(group->visible, 1);
+    EXPECT_EQ(Find(4)->visible, 1);
+    EXPECT_EQ(LayerNumbers(), (Numbers{3, 4, 9}));
+    EXPECT_EQ(TheDeletedList.head, nullptr);
+  }
 }
 
 TEST_F(CreateUnits, TextRunsMakeATextAndThenItsItems) {
