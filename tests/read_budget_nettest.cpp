@@ -33,7 +33,9 @@ TEST_F(ReadBudget, OnePageFileNamedManyTimesLeavesTheWindowAnswering) {
   ASSERT_TRUE(WaitPixel(330, 330, blue, 10000)) << tavo.Stderr();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 3.0);
+  // Alone it takes about a second, under the sanitizers too; reading all
+  // 1,024 files takes tens of seconds. The margin is for a loaded machine.
+  EXPECT_LT(seconds, 8.0);
   const std::string said = tavo.Stderr();
   EXPECT_NE(said.find("page files of 33554432 bytes in all"), std::string::npos) << said;
   std::fprintf(stderr, "the unit after the load was drawn %.2f s after it\n", seconds);
