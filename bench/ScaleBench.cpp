@@ -555,11 +555,22 @@ void TextAndFreeHandRows(TavoPageList* small, TavoPageList* large) {
          TimePairs([&] { return stroke(large); }, [&] { return stroke(small); }));
 }
 
-// A text run at a random place of the page of DocumentOf(kLarge) against
+// The text so far drawn with plain Xlib in the text run's colour, the
+// font set each time as the other raw references set each attribute.
+void DrawRawText(Display* display, Drawable drawable, GC gc, const XFontStruct* font, int x,
+                 int y, const char* text, int length) {
+  XSetForeground(display, gc, PixelTable[1]);
+  XSetFont(display, gc, font->fid);
+  XDrawString(display, drawable, gc, x, y, text, length);
+}
+
+// Text runs at random places of the page of DocumentOf(kLarge) against
 // what a plain Xlib client does for the same: for each character, clip to
 // the box of its ink, clear it, draw the rectangles that meet it and the
 // text so far, copy it to the window and flush. What meets each box is found before
-// the timing starts.
+// the timing starts. The receiver draws a text that is on top over itself,
+// so the same runs also against a client that does that: the text so far
+// drawn into the window and the pixmap for each character, and flushed.
 void TextRunRow(TavoPageList* large) {
   constexpr int kRuns = 10;
   constexpr int kChars = 5;
@@ -586,16 +597,23 @@ void TextRunRow(TavoPageList* large) {
     return;
   }
   const char text[kChars + 1] = "abcde";
+  // Where the raw side's runs start, their baselines where the receiver puts them.
+  auto rawOrigins = [font] {
+    std::vector<std::pair<int, int>> origins;
+    for (int n = 0; n < kRuns; ++n)
+      origins.push_back({20 + Random(1200), 20 + Random(940) + font->ascent});
+    return origins;
+  };
   auto rawRuns = [&] {
     struct Repaint {
       XRectangle area;
       std::vector<int> drawn;  // the rectangles' numbers
     };
     std::vector<std::vector<Repaint>> runs(kRuns);
-    std::vector<std::pair<int, int>> origins;
-    for (std::vector<Repaint>& run : runs) {
-      const int x = 20 + Random(1200), y = 20 + Random(940) + font->ascent;
-      origins.push_back({x, y});
+    const std::vector<std::pair<int, int>> origins = rawOrigins();
+    for (size_t n = 0; n < runs.size(); ++n) {
+      std::vector<Repaint>& run = runs[n];
+      const auto [x, y] = origins[n];
       int pen = x;
       for (int k = 0; k < kChars; ++k) {
         int direction, ascent, descent;
@@ -627,20 +645,34 @@ void TextRunRow(TavoPageList* large) {
                    XFillRectangle(display, BackingPixmap, gc, s.x, s.y,
                                   static_cast<unsigned>(s.w), static_cast<unsigned>(s.h));
                  }
-                 XSetForeground(display, gc, PixelTable[1]);
-                 XSetFont(display, gc, font->fid);
-                 XDrawString(display, BackingPixmap, gc, origins[n].first, origins[n].second,
-                             text, k + 1);
+                 DrawRawText(display, BackingPixmap, gc, font, origins[n].first,
+                             origins[n].second, text, k + 1);
                  XCopyArea(display, BackingPixmap, BenchWindow(), gc, r.area.x, r.area.y,
                            r.area.width, r.area.height, r.area.x, r.area.y);
                  XFlush(display);  // each character shown as it comes
                }
            }) / kRuns;
   };
-  Report("a text run (text unit and 5 characters) on a page of 100,000 objects vs a raw repaint "
-         "of its area",
-         "the text run", "raw Xlib repaint of the same area", "<= 1.1",
-         TimePairs(textRuns, rawRuns));
+  auto reportAgainst = [&textRuns](const std::string& raw, const std::string& same,
+                                   const std::function<double()>& reference) {
+    Report("a text run (text unit and 5 characters) on a page of 100,000 objects vs a raw " + raw,
+           "the text run", "raw Xlib " + same, "<= 1.1", TimePairs(textRuns, reference));
+  };
+  reportAgainst("repaint of its area", "repaint of the same area", rawRuns);
+  static GC windowGC = XCreateGC(display, BenchWindow(), 0, nullptr);
+  static GC pixmapGC = XCreateGC(display, BackingPixmap, 0, nullptr);
+  auto rawDraws = [&] {
+    const std::vector<std::pair<int, int>> origins = rawOrigins();
+    return Timed([&] {
+             for (const auto& [x, y] : origins)
+               for (int k = 0; k < kChars; ++k) {
+                 DrawRawText(display, BenchWindow(), windowGC, font, x, y, text, k + 1);
+                 DrawRawText(display, BackingPixmap, pixmapGC, font, x, y, text, k + 1);
+                 XFlush(display);  // each character shown as it comes
+               }
+           }) / kRuns;
+  };
+  reportAgainst("draw of the text", "draw of the same text", rawDraws);
 }
 
 // A stroke that the presenter lengthens: each points unit should cost the
