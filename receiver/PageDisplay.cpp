@@ -222,7 +222,9 @@ void DrawObjectNow(TavoPage* page, DrawObject* object) {
 bool DrawOnTopNow(TavoPage* page, DrawObject* object) {
   float zoom;
   if (!object || !object->visible || !Shows(page, &zoom) || !AimAtDrawingArea()) return false;
-  return DrawOnTop(page, object, zoom);
+  if (!DrawOnTop(page, object, zoom)) return false;
+  Flush();
+  return true;
 }
 
 bool DrawAppendedNow(TavoPage* page, FreeHand* stroke, int from) {

@@ -32,8 +32,8 @@ bool PixmapShows(const TavoPage* page);
 // flushes. An object of another page waits for that page's redraw.
 void DrawObjectNow(TavoPage* page, DrawObject* object);
 // When the object is visible and on top of the page shown at its zoom, it
-// is drawn over the page on window and pixmap, not yet flushed (the redraw
-// that follows flushes), and true is returned; false: nothing was drawn.
+// is drawn over the page on window and pixmap and flushed, and true is
+// returned; false: nothing was drawn.
 bool DrawOnTopNow(TavoPage* page, DrawObject* object);
 // Points from `from` on were just appended to the stroke (a freehand
 // stroke or a polyline): when it is on top of the page shown at its zoom,
