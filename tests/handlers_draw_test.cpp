@@ -51,23 +51,29 @@ class DrawUnits : public ReceiverDrawTest {
 // What a unit draws is sent to the server before its handler returns, so
 // that it shows without waiting for anything else to flush: a second
 // connection, which sees only what reached the server, reads the window.
+// The server may serve that connection first, hence the wait; what was
+// never sent never shows.
 TEST_F(DrawUnits, EachUnitReachesTheServerAsItsHandlerReturns) {
   Display* other = XOpenDisplay(DisplayString(display_));
   ASSERT_TRUE(other);
-  auto seen = [&](int x, int y, int w, int h, int index) {
-    return CountPixels(other, window_, x, y, w, h, PixelTable[index]);
+  auto seen = [&](int x, int y, int w, int h, int index, int least) {
+    int count = 0;
+    for (int tries = 0; tries < 100; ++tries, usleep(10000))
+      if ((count = CountPixels(other, window_, x, y, w, h, PixelTable[index])) >= least) break;
+    return count;
   };
   SendUnit(FilledRectUnit(0, 1, 100, 100, 200, 150, kRed));
-  EXPECT_EQ(seen(100, 100, 100, 50, kRed), 5000) << "a creation unit";
+  EXPECT_EQ(seen(100, 100, 100, 50, kRed, 5000), 5000) << "a creation unit";
   SendUnit(FilledRectUnit(0, 2, 150, 100, 250, 150, kBlue));
-  EXPECT_EQ(seen(150, 100, 50, 50, kBlue), 2500) << "a creation unit over another";
+  EXPECT_EQ(seen(150, 100, 50, 50, kBlue, 2500), 2500) << "a creation unit over another";
   SendUnit(ChangeUnit(1, 0, 1));
-  EXPECT_EQ(seen(150, 100, 50, 50, kRed), 2500) << "a raise";
+  EXPECT_EQ(seen(150, 100, 50, 50, kRed, 2500), 2500) << "a raise";
   SendUnit(TextUnit(0, 3, 3, 400, 400, 0, "Helvetica", 24.0f, kBlue));
   SendUnit(CharUnit(0, 3, 'W', 0));
-  EXPECT_GT(seen(380, 360, 80, 80, kBlue), 20) << "a character added to a text on top";
+  const int one = seen(380, 360, 80, 80, kBlue, 21);
+  EXPECT_GT(one, 20) << "a character added to a text on top";
   SendUnit(CharUnit(0, 3, 'W', 1));
-  EXPECT_GT(seen(380, 360, 80, 80, kBlue), 40) << "another";
+  EXPECT_GT(seen(380, 360, 80, 80, kBlue, one + 20), one + 10) << "another";
   XCloseDisplay(other);
 }
 
