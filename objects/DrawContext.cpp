@@ -33,8 +33,9 @@ namespace {
 // colour or line asks nothing of Xlib for the objects after the first.
 struct Held {
   GC gc = nullptr;  // null: nothing known
-  bool colourKnown = false, lineKnown = false;
+  bool colourKnown = false, lineKnown = false, functionKnown = false;
   unsigned long foreground = 0;
+  int function = GXcopy;
   int width = 0, cap = 0, join = 0, dashes = 0;  // dashes: 0 solid, else the style
 };
 Held heldWindow, heldPixmap;
@@ -110,8 +111,17 @@ void SetDrawFont(Font font) {
 }
 
 void SetDrawFunction(int function) {
-  if (DrawWindow) XSetFunction(DrawDisplay, DrawWindowGC, function);
-  if (DrawPixmap) XSetFunction(DrawDisplay, DrawPixmapGC, function);
+  // Every object sets its function before it draws: Xlib is asked only
+  // when the GC may hold another.
+  auto set = [function](GC gc, Held& cached) {
+    Held& held = HeldFor(gc, cached);
+    if (held.functionKnown && held.function == function) return;
+    held.functionKnown = true;
+    held.function = function;
+    XSetFunction(DrawDisplay, gc, function);
+  };
+  if (DrawWindow) set(DrawWindowGC, heldWindow);
+  if (DrawPixmap) set(DrawPixmapGC, heldPixmap);
 }
 
 void FillPaletteRect(int x1, int y1, int x2, int y2, int index) {

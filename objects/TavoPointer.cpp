@@ -96,6 +96,7 @@ void TavoPointer::Draw(float zoom, int, int) {
   Corner(zoom, &cx, &cy);
   XBox corner = NormalBox(cx, cy, kPointerSize, kPointerSize);
   // The copy is always plain, whatever function earlier drawing left.
+  ForgetDrawState();
   XSetFunction(DrawDisplay, DrawWindowGC, GXcopy);
   XSetClipOrigin(DrawDisplay, DrawWindowGC, corner.x, corner.y);
   XSetClipMask(DrawDisplay, DrawWindowGC, TelepointerMask);

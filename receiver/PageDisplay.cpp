@@ -202,11 +202,14 @@ void RepaintAreas(TavoPage* page, DisplayIndex* index, const std::vector<PixelBo
     DrawBounds = DrawBoundsBox{};
     DrawWindow = XtWindow(DrawingAreaWidget);
   }
+  // With nothing drawn and no telepointer to take off (a raise's own
+  // repaint) nothing is copied: no GC to ready, nothing to flush.
+  if (rects.empty() && !ThePointerSquare.on) return;
   SetDrawFunction(GXcopy);
   for (const XRectangle& rect : rects) CopyPixmapToWindow(rect.x, rect.y, rect.width, rect.height);
   // The whole redraw's copy would have taken the telepointer off the window.
-  // With nothing drawn (a raise's own repaint) there is nothing to flush.
-  if (ErasePointer() || !rects.empty()) Flush();
+  ErasePointer();
+  Flush();
 }
 
 void DrawObjectNow(TavoPage* page, DrawObject* object) {

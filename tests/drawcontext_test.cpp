@@ -9,6 +9,7 @@
 #include "objects/DrawContext.h"
 #include "objects/PostScriptDash.h"
 #include "objects/Handles.h"
+#include "objects/TavoPointer.h"
 #include "receiver/PageDisplay.h"
 #include "receiver/PaletteAllocation.h"
 #include "tests/harness/DrawTarget.h"
@@ -111,7 +112,7 @@ TEST_F(DrawContextTest, LineAttributes) {
 }
 
 // The setters skip what a GC already holds from them; whatever else changes
-// a GC's colour or line width behind them, the next set still reaches it.
+// a GC's colour, line width or function behind them, the next set still reaches it.
 TEST_F(DrawContextTest, SettersSkipOnlyWhatTheGCsStillHold) {
   const struct {
     const char* what;
@@ -127,18 +128,27 @@ TEST_F(DrawContextTest, SettersSkipOnlyWhatTheGCsStillHold) {
          DrawWindowGC = DrawPixmapGC = nullptr;
          CreateGCs();
        }},
+      {"telepointer", [](Display*, Pixmap) {
+         TavoPointer pointer(100, 100, 1);
+         pointer.BuildImage();
+         pointer.Draw(1.0f, 0, 0);
+       }},
   };
   for (const auto& c : changes) {
     SetDrawColour(PixelTable[2]);
     SetLineAttr(5, 0, 0);
+    SetDrawFunction(GXxor);
     c.change(display, pixmap);
     SetDrawColour(PixelTable[2]);
     SetLineAttr(5, 0, 0);
+    SetDrawFunction(GXxor);
     for (GC gc : {DrawWindowGC, DrawPixmapGC}) {
       EXPECT_EQ(Values(gc, GCForeground).foreground, PixelTable[2]) << c.what;
       EXPECT_EQ(Values(gc, GCLineWidth).line_width, 5) << c.what;
+      EXPECT_EQ(Values(gc, GCFunction).function, GXxor) << c.what;
     }
   }
+  SetDrawFunction(GXcopy);
   // A dash style of the same width is a change.
   SetLineAttr(5, 0, 2);
   EXPECT_EQ(Values(DrawPixmapGC, GCLineStyle).line_style, LineOnOffDash);
