@@ -93,6 +93,9 @@ void FreeHand::AppendPoints(const XPoint* added, int k) {
   }
   std::copy(added, added + k, points + n);
   count = n + k;
+  // The unit that brings the points pays for their boxes: the first repaint
+  // that meets a long stroke does not take on all that came since.
+  if (count >= kLongStroke) Runs();
 }
 
 const SegmentRuns* FreeHand::Runs() {

@@ -41,7 +41,8 @@ class FreeHand : public OutLineObject {
   // what points appended from `from` on add, over a stroke already drawn.
   void DrawAppended(float zoom, int from);
   // Adds k points after the last. The array grows by doubling, so a stroke
-  // that arrives in many pieces copies each point a bounded number of times.
+  // that arrives in many pieces copies each point a bounded number of times;
+  // a long stroke's runs take the new points in at once.
   void AppendPoints(const XPoint* added, int k);
   // The boxes of the segments' runs, for a stroke of kLongStroke points or
   // more; null for a shorter one, which tests each of its few segments.

@@ -27,27 +27,39 @@ void SegmentRuns::Extend(const XPoint* points, int count) {
   if (points != of_ || count < covered_) Clear();
   of_ = points;
   if (!points) return;
-  for (int i = std::max(1, covered_); i < count; ++i) {
+  const int start = std::max(1, covered_);
+  if (start >= count) return;
+  if (levels_.empty()) levels_.emplace_back();
+  std::vector<Box>& runs = levels_[0];
+  for (int i = start; i < count; ++i) {
     const Box segment = BoxOf(points[i - 1], points[i]);
-    if (levels_.empty()) levels_.emplace_back();
-    size_t index = static_cast<size_t>(i - 1) / kRun;
-    for (std::vector<Box>& level : levels_) {
-      if (index == level.size()) level.push_back(segment);
-      else Join(&level[index], segment);
-      index /= kRun;
-    }
-    // A level of more than kRun boxes gets one above it.
-    const std::vector<Box>& last = levels_.back();
-    if (last.size() > static_cast<size_t>(kRun)) {
-      std::vector<Box> above;
-      for (size_t j = 0; j < last.size(); ++j) {
-        if (j % kRun == 0) above.push_back(last[j]);
-        else Join(&above.back(), last[j]);
-      }
-      levels_.push_back(std::move(above));
-    }
+    const size_t index = static_cast<size_t>(i - 1) / kRun;
+    if (index == runs.size()) runs.push_back(segment);
+    else Join(&runs[index], segment);
   }
-  covered_ = std::max(covered_, count);
+  // Each level above takes in the boxes below it that grew, from the first.
+  size_t grew = static_cast<size_t>(start - 1) / kRun;
+  for (size_t l = 1; l < levels_.size(); ++l) {
+    const std::vector<Box>& below = levels_[l - 1];
+    std::vector<Box>& level = levels_[l];
+    for (size_t c = grew; c < below.size(); ++c) {
+      const size_t index = c / kRun;
+      if (index == level.size()) level.push_back(below[c]);
+      else Join(&level[index], below[c]);
+    }
+    grew /= kRun;
+  }
+  // A level of more than kRun boxes gets one above it.
+  while (levels_.back().size() > static_cast<size_t>(kRun)) {
+    const std::vector<Box>& last = levels_.back();
+    std::vector<Box> above;
+    for (size_t j = 0; j < last.size(); ++j) {
+      if (j % kRun == 0) above.push_back(last[j]);
+      else Join(&above.back(), last[j]);
+    }
+    levels_.push_back(std::move(above));
+  }
+  covered_ = count;
 }
 
 bool SegmentRuns::PointsBox(Box* box) const {

@@ -127,6 +127,13 @@ TEST(SegmentRuns, AStrokesRunsFollowItsAppendsAndMoves) {
     ExpectSearchesMatch(*runs, std::vector<XPoint>(stroke.points, stroke.points + stroke.count),
                         random);
   }
+  // The table once taken follows later appends by itself: the repaint
+  // that next meets the stroke finds it current, and extends nothing.
+  const SegmentRuns* held = stroke.Runs();
+  ASSERT_NE(held, nullptr);
+  stroke.AppendPoints(walk.data(), 3000);
+  ExpectSearchesMatch(*held, std::vector<XPoint>(stroke.points, stroke.points + stroke.count),
+                      random);
   stroke.Move(37, -120);
   ExpectSearchesMatch(*stroke.Runs(),
                       std::vector<XPoint>(stroke.points, stroke.points + stroke.count), random);
