@@ -77,12 +77,10 @@ struct PointerSquare {
 };
 PointerSquare ThePointerSquare;
 
-// True when the window changed.
-bool ErasePointer() {
-  const bool on = ThePointerSquare.on;
-  if (on) CopyPixmapToWindow(ThePointerSquare.x, ThePointerSquare.y, kPointerSize, kPointerSize);
+void ErasePointer() {
+  if (ThePointerSquare.on)
+    CopyPixmapToWindow(ThePointerSquare.x, ThePointerSquare.y, kPointerSize, kPointerSize);
   ThePointerSquare.on = false;
-  return on;
 }
 
 // The tip at the zoomed place of the pointer's page position.
@@ -153,12 +151,16 @@ void RedrawPage(TavoPage* page, void (*ready)(DrawObject*)) {
 
 namespace {
 
-// On top of the page at its zoom, the object is drawn where the page's
-// redraw puts it, and true is returned.
-bool DrawOnTop(TavoPage* page, DrawObject* object, float zoom) {
+// The object is on top of the page, which is shown at its zoom: drawn over
+// the page, it lands where the page's redraw puts it.
+bool OnTop(TavoPage* page, DrawObject* object, float zoom) {
   DisplayNode* top = page->displayList->last;
-  if (!top || top->object != object || zoom != (TheDocument ? TheDocument->zoom : 1.0f))
-    return false;
+  return top && top->object == object && zoom == (TheDocument ? TheDocument->zoom : 1.0f);
+}
+
+// On top, the object is drawn over the page and true is returned.
+bool DrawOnTop(TavoPage* page, DrawObject* object, float zoom) {
+  if (!OnTop(page, object, zoom)) return false;
   object->Draw(zoom, 0, 0);
   return true;
 }
@@ -236,9 +238,7 @@ bool DrawAppendedNow(TavoPage* page, FreeHand* stroke, int from) {
   const int type = stroke->GetType();
   // A polygon's fill changes inside the loop that the new points close.
   if (type != TYPE_FREEHAND && type != TYPE_POLYLINES) return false;
-  DisplayNode* top = page->displayList->last;
-  if (!top || top->object != stroke || zoom != (TheDocument ? TheDocument->zoom : 1.0f))
-    return false;
+  if (!OnTop(page, stroke, zoom)) return false;
   // Each segment is its own request: the new ones draw as the whole redraw
   // draws them, over the old ones' pixels.
   stroke->DrawAppended(zoom, from);
