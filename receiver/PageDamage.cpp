@@ -86,6 +86,13 @@ bool SameAsShown(TavoPage* page) {
          TheShown.pageTemplate == page->pageTemplate;
 }
 
+// The page shown is as it was last drawn and nothing waits to be
+// repainted: an object on top may draw over it at once.
+bool NothingWaits(TavoPage* page) {
+  return PartialRedraws && SameAsShown(page) && !TheShown.unknown && TheShown.areas.empty() &&
+         TheShown.appended.empty();
+}
+
 }  // namespace
 
 void NoteFullRedraw(TavoPage* page, float zoom) {
@@ -127,9 +134,7 @@ void NoteAppendedPoints(TavoPage* page, DrawObject* object, int from) {
   // A stroke on top draws what it adds itself, when nothing else waits to
   // be repainted before it.
   FreeHand* stroke = dynamic_cast<FreeHand*>(object);
-  if (PartialRedraws && SameAsShown(page) && !TheShown.unknown && TheShown.areas.empty() &&
-      TheShown.appended.empty() && DrawAppendedNow(page, stroke, from))
-    return;
+  if (NothingWaits(page) && DrawAppendedNow(page, stroke, from)) return;
   bool bounded = true;
   std::vector<PixelBox> areas = AppendedAreas(object, from, TheShown.zoom, kPage, &bounded);
   if (!bounded) TheShown.unknown = true;
@@ -149,9 +154,7 @@ void NoteItemText(TavoPage* page, DrawObject* text, TextItem* item, const std::s
 }
 
 bool DrawGrownText(TavoPage* page, DrawObject* text) {
-  if (!PartialRedraws || !SameAsShown(page) || TheShown.unknown || !TheShown.areas.empty() ||
-      !DrawOnTopNow(page, text))
-    return false;
+  if (!NothingWaits(page) || !DrawOnTopNow(page, text)) return false;
   if (DisplayIndex* index = IndexOf(page)) index->Refresh(text);
   return true;
 }
