@@ -13,8 +13,6 @@ constexpr double kPiece = 32;
 // More boxes than this are joined in pairs of neighbours.
 constexpr size_t kMostBoxes = 1024;
 
-long long Scaled(long long v, float zoom) { return TruncToInt(static_cast<float>(v) * zoom); }
-
 // The part of the segment within the box (Liang-Barsky); false: none.
 bool CutTo(double* ax, double* ay, double* bx, double* by, const PixelBox& box) {
   const double dx = *bx - *ax, dy = *by - *ay;
@@ -113,8 +111,9 @@ std::vector<PixelBox> AppendedAreas(DrawObject* object, int from, float zoom, co
   for (int i = std::max(1, from); i < n; i++) {
     const XPoint& a = o->points[i - 1];
     const XPoint& b = o->points[i];
-    pieces.Add(static_cast<double>(Scaled(a.x, zoom)), static_cast<double>(Scaled(a.y, zoom)),
-               static_cast<double>(Scaled(b.x, zoom)), static_cast<double>(Scaled(b.y, zoom)));
+    // Where the stroke's own drawing puts its points.
+    pieces.Add(ZoomValue(a.x, zoom), ZoomValue(a.y, zoom), ZoomValue(b.x, zoom),
+               ZoomValue(b.y, zoom));
   }
   return pieces.Boxes();
 }
