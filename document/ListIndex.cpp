@@ -69,6 +69,11 @@ ListIndex::Slot* ListIndex::Hashed(int key) {
 
 void* ListIndex::Find(const TavoList& list, int n) {
   Sync(list);
+  // The number found last is asked for again and again (the page of every
+  // unit). Its node is still the first for it while it is live in this
+  // build: any node put before it, or any number changed, starts a new one.
+  if (last_.node && last_.key == n && last_.base == base_ && Live(last_.node, last_.filed))
+    if (void* result = match_(last_.node->element, n)) return result;
   Slot* slot = Lookup(n);
   if (!slot) return nullptr;
   // Entries whose node went, or whose element no longer answers, are
@@ -76,7 +81,10 @@ void* ListIndex::Find(const TavoList& list, int n) {
   // epoch, and the index starts again.
   for (;;) {
     if (Live(slot->node, slot->filed))
-      if (void* result = match_(slot->node->element, n)) return result;
+      if (void* result = match_(slot->node->element, n)) {
+        last_ = {slot->node, slot->filed, n, base_};
+        return result;
+      }
     if (!slot->later) {
       Erase(slot);
       return nullptr;
@@ -158,14 +166,20 @@ void ListIndex::Add(ListNode* node) {
   const uint32_t filed = static_cast<uint32_t>(NodeStamp(node) - base_);
   scratch_.clear();
   keys_(node->element, scratch_);
-  std::sort(scratch_.begin(), scratch_.end());
-  scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
+  if (scratch_.size() > 1) {  // most elements answer for their own number alone
+    std::sort(scratch_.begin(), scratch_.end());
+    scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
+  }
   for (int key : scratch_) File(key, node, filed);
 }
 
 void ListIndex::File(int key, ListNode* node, uint32_t filed) {
   ++keysFiled_;
-  if (Slot* slot = Lookup(key)) {
+  // Lookup, with the chunk's slot kept for a key not filed yet.
+  Slot* chunked = Chunked(key, false);
+  Slot* slot = chunked && chunked->node ? chunked : nullptr;
+  if (!slot && used_ && key >= hashedLow_ && key <= hashedHigh_) slot = Hashed(key);
+  if (slot) {
     // A number filed again after its only node went (an object deleted and
     // sent again) takes the slot back.
     if (!slot->later && !Live(slot->node, slot->filed)) {
@@ -177,8 +191,9 @@ void ListIndex::File(int key, ListNode* node, uint32_t filed) {
     slot->later = 1;
     return;
   }
-  if (Slot* slot = Chunked(key, true)) {
-    *slot = Slot{node, key, filed, 0};
+  if (!chunked) chunked = Chunked(key, true);
+  if (chunked) {
+    *chunked = Slot{node, key, filed, 0};
     return;
   }
   if (TooFull(used_ + 1, slots_.size())) Resize(std::max<size_t>(8, slots_.size() * 2));

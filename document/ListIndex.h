@@ -101,6 +101,14 @@ class ListIndex {
   int hashedLow_ = 0, hashedHigh_ = -1;
   unsigned shift_ = 32;
   std::unordered_map<int, Later> later_;
+  // The last number found and the node that answered, in the build of base.
+  struct Found {
+    ListNode* node = nullptr;
+    uint32_t filed = 0;
+    int key = 0;
+    uint64_t base = 0;
+  };
+  Found last_;
   std::vector<int> scratch_;
   ListNode* lastIndexed_ = nullptr;  // every node after it is new
   bool built_ = false;

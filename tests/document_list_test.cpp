@@ -431,6 +431,26 @@ TEST(ListIndex, RandomAppendsAndRemovalsAnswerAsAWalk) {
   }
 }
 
+// The number found last answers again without a look in the table, but
+// only while its node is still the first for it. Here one node taken out
+// in front of it and another of the same number put in its place start a
+// build in which the old node holds the same place and so the same offset
+// of its stamp.
+TEST(ListIndex, TheNumberFoundLastGivesWayToANodePutInFront) {
+  PlainList list;
+  int other = 1, first = 5, front = 5;
+  list.Append(&other);
+  list.Append(&first);
+  ListIndex& index = list.NumberIndex(IntKeys, IntMatch);
+  ASSERT_EQ(index.Find(list, 5), &first);
+  ASSERT_EQ(index.Find(list, 5), &first);
+  list.Delete(0);
+  list.Prepend(&front);
+  EXPECT_EQ(index.Find(list, 5), &front);
+  list.Delete(0);  // and once it goes, the one behind answers again
+  EXPECT_EQ(index.Find(list, 5), &first);
+}
+
 // One number on thousands of nodes among others: each removal of the first
 // leaves the next one to answer, and the rest stay in list order.
 TEST(ListIndex, ANumberOnManyNodesGivesTheNextAsEachGoes) {
