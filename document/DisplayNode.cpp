@@ -2,7 +2,7 @@
 #include <new>
 
 #include "document/DisplayList.h"
-#include "document/NodeSlabs.h"
+#include "base/NodeSlabs.h"
 
 namespace {
 

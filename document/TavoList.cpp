@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "document/NodeSlabs.h"
+#include "base/NodeSlabs.h"
 
 TavoList::TavoList() : TavoObject(-1) {}
 

@@ -1,5 +1,7 @@
 // The drawable bases: DrawObject, ColoredObject, OutLineObject.
 #pragma once
+#include <cstddef>
+
 #include "objects/SelectionMark.h"
 #include "objects/StackPosition.h"
 #include "objects/StateRecord.h"
@@ -17,6 +19,11 @@ class DrawObject : public TavoObject, public Selectable {
   DrawObject() : TavoObject(-1) {}
   // A group that still holds the object lets go of it first.
   ~DrawObject() override;
+  // Carved from slabs of the object's size, kept for reuse: a page holds
+  // hundreds of thousands of objects, and a heap block each would cost a
+  // header and the heap's slow path for every new one.
+  static void* operator new(size_t size);
+  static void operator delete(void* object, size_t size);
 
   // Slots 7 to 17, in this order.
   virtual void Draw(float zoom, int dx, int dy) = 0;

@@ -21,7 +21,7 @@
 #endif
 
 #include "document/ListIndex.h"
-#include "document/NodeSlabs.h"
+#include "base/NodeSlabs.h"
 #include "document/TavoList.h"
 
 namespace {

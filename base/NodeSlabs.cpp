@@ -1,4 +1,4 @@
-#include "document/NodeSlabs.h"
+#include "base/NodeSlabs.h"
 
 #include <cstdlib>
 #include <new>
