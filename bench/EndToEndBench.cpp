@@ -63,6 +63,17 @@ pid_t Spawn(const std::vector<std::string>& args) {
   return pid;
 }
 
+// Seconds that the process has run on a processor, to the nanosecond.
+double CpuSeconds(pid_t pid) {
+  std::string path = "/proc/" + std::to_string(pid) + "/schedstat";
+  FILE* stat = std::fopen(path.c_str(), "r");
+  if (!stat) return 0;
+  unsigned long long ns = 0;
+  int read = std::fscanf(stat, "%llu", &ns);
+  std::fclose(stat);
+  return read == 1 ? static_cast<double>(ns) * 1e-9 : 0;
+}
+
 void Stop(pid_t pid) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);
@@ -81,6 +92,10 @@ struct Client {
   std::vector<int> colours;  // palette indices that differ from white and each other
   int runs = 0;
   int next_number = 1;
+  // The processor time of each saturated run per unit drawn, in the order
+  // of the runs: what the client spends on a unit, whatever the machine's
+  // other work does to its wall-clock rate.
+  std::vector<double> cpu_per_unit;
 
   int Colour() const { return colours[static_cast<size_t>(runs) % colours.size()]; }
   unsigned long ColourPixel() const { return PixelTable[Colour()]; }
@@ -165,14 +180,16 @@ struct Client {
     auto units = GridUnits(grid, count, next_number, Colour());
     next_number += count + 1;
     if (saturated) kill(pid, SIGSTOP);
-    double start = Now();
+    double start = Now(), cpu = 0;
     double sent = SendPaced(sender, units, rate);
     if (saturated) {
       usleep(100000);  // the daemon's last reads
+      cpu = CpuSeconds(pid);
       start = sent = Now();
       kill(pid, SIGCONT);
     }
     Marker marker = WaitMarker(120, saturated ? kDrainPollMicros : kLatencyPollMicros);
+    if (saturated) cpu = CpuSeconds(pid) - cpu;
     int drawn = CountDrawn(grid, count);
     if (drawn < count)
       std::fprintf(stderr, "%s: %d of %d units drawn\n", name.c_str(), drawn, count);
@@ -180,6 +197,7 @@ struct Client {
     *whole = drawn == count && !marker.resent;
     if (marker.seen == 0 || drawn == 0) return {1e9, 1e9};
     Result result{(marker.seen - start) * count / drawn, marker.seen - sent};
+    if (saturated && *whole) cpu_per_unit.push_back(cpu / drawn);
     std::fprintf(stderr, "%s: %s run of %d units: %.4f s, the last %.2f ms after sent\n",
                  name.c_str(), saturated ? "saturated" : "offered", count, result.seconds,
                  result.latency * 1000);
@@ -297,8 +315,14 @@ int main(int argc, char** argv) {
     };
     PairedFigures against_single =
         TimePairs([&] { return drain(receiver); }, [&] { return drain(per_indication); });
+    receiver.cpu_per_unit.clear();
     PairedFigures against_bulk =
         TimePairs([&] { return drain(receiver); }, [&] { return drain(in_bulk); });
+    // Runs that were taken again leave fewer figures; the pairs then only
+    // roughly line up.
+    const bool cpu_known = !receiver.cpu_per_unit.empty() && !in_bulk.cpu_per_unit.empty();
+    PairedFigures cpu = cpu_known ? FiguresOf(receiver.cpu_per_unit, in_bulk.cpu_per_unit)
+                                  : PairedFigures{0, 0, 0};
     PairedFigures offered =
         TimePairs([&] { return latency(receiver); }, [&] { return latency(in_bulk); });
     std::fprintf(stderr,
@@ -319,6 +343,11 @@ int main(int argc, char** argv) {
              Format("%.0f/s", kSaturatedUnits / against_bulk.a),
              Format("%.0f/s", kSaturatedUnits / against_bulk.b), against_bulk.b / against_bulk.a,
              against_bulk.spread, ">= 0.9");
+    if (cpu_known)
+      PrintRow("the same, processor time per unit while saturated (its own, not the daemon's "
+               "or the X server's)",
+               "the receiver", "raw client, in bulk", Format("%.3f us", cpu.a * 1e6),
+               Format("%.3f us", cpu.b * 1e6), cpu.Ratio(), cpu.spread, "<= 1.1");
     PrintRow("end to end, latency of the last of 20,000 small rectangles offered at 40,000/s",
              "the receiver", "raw client, in bulk", Format("%.1f ms", offered.a * 1000),
              Format("%.1f ms", offered.b * 1000), offered.Ratio(), offered.spread,

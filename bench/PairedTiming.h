@@ -2,6 +2,7 @@
 // both see the same machine and server state; medians of each side.
 #pragma once
 #include <functional>
+#include <vector>
 
 struct PairedFigures {
   double a, b;  // median seconds of one run of each
@@ -13,5 +14,8 @@ struct PairedFigures {
 constexpr int kPairRounds = 7;
 // Each function returns the seconds of one run; kPairRounds rounds of A B B A.
 PairedFigures TimePairs(const std::function<double()>& a, const std::function<double()>& b);
+// The same figures of values taken in that order elsewhere: as[2i], bs[2i],
+// bs[2i + 1], as[2i + 1] for each round i.
+PairedFigures FiguresOf(const std::vector<double>& as, const std::vector<double>& bs);
 // The resident memory of this process in bytes.
 long ResidentBytes();
