@@ -135,6 +135,9 @@ struct Client {
 
   bool Ready() {
     Raise();
+    // The receiver's page shown whole once, as in a session after its first
+    // change, so that its runs index what they draw; raw clients ignore it.
+    sender.SendUnit(ShowPageUnit(0));
     sender.SendUnit(MarkerUnit(next_number++, Colour()));
     bool ready = WaitMarker(60, kDrainPollMicros).seen > 0;
     runs++;

@@ -30,6 +30,12 @@ std::vector<std::vector<uint8_t>> GridUnits(const GridArea& grid, int count, int
   return units;
 }
 
+std::vector<uint8_t> ShowPageUnit(int page) {
+  DataUnit unit(28);
+  unit.Header(12, page, 21, 0);  // go to the page numbered in the number field
+  return unit.bytes();
+}
+
 std::vector<uint8_t> MarkerUnit(int number, int colour) {
   return RectUnit(number, kMarkerX, kMarkerY, kMarkerSide, colour);
 }

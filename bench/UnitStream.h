@@ -25,6 +25,9 @@ constexpr int kMarkerX = 1200, kMarkerY = 60, kMarkerSide = 40;
 // numbered from first, followed by the marker unit (number first + count).
 std::vector<std::vector<uint8_t>> GridUnits(const GridArea& grid, int count, int first,
                                             int colour);
+// A page command that shows the page whole, as the first change of a
+// session does: from then on the receiver indexes every object it draws.
+std::vector<uint8_t> ShowPageUnit(int page);
 // The marker alone, numbered number.
 std::vector<uint8_t> MarkerUnit(int number, int colour);
 
