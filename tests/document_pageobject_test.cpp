@@ -19,6 +19,18 @@
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/TagText.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 namespace {
 
 // A red 20 x 10 box at page (10, 10), written measured from the bottom.
@@ -252,7 +264,9 @@ TEST(PageObjectTest, OnePageFileNamedManyTimesReadsWithinTheBytesBudget) {
   EXPECT_EQ(Lines(said), 1u) << said;
   EXPECT_NE(said.find(std::to_string(kMostPageFileBytes) + " bytes in all"), std::string::npos)
       << said;
-  EXPECT_LT(seconds, 5.0);
+  // A read of every name takes 33 times as long: tens of seconds, minutes
+  // under the sanitizers, which make the bounded read itself take seconds.
+  EXPECT_LT(seconds, kSanitized ? 15.0 : 5.0);
   fprintf(stderr, "1 MB page file named 1024 times: %d read, %.2f s\n", whole.pageFiles, seconds);
 }
 
