@@ -79,8 +79,8 @@ void DisplayIndex::Rank() {
   ranks_.assign(nodes_.size(), 0);
   uint64_t place = 0;
   for (DisplayNode* node = list_ ? list_->first : nullptr; node; node = node->next) {
-    auto it = slots_.find(node->object);
-    if (it != slots_.end()) ranks_[it->second] = ++place;
+    const uint32_t slot = slots_.Find(node->object);
+    if (slot != ObjectSlots::kNone) ranks_[slot] = ++place;
   }
   ranked_ = true;
 }
@@ -96,29 +96,27 @@ void DisplayIndex::Linked(DisplayNode* node) {
 void DisplayIndex::Unlinking(DisplayNode* node) {
   if (!built_) return;
   Flush();
-  auto it = slots_.find(node->object);
-  if (it == slots_.end()) return;
-  const uint32_t slot = it->second;
+  const uint32_t slot = slots_.Find(node->object);
+  if (slot == ObjectSlots::kNone) return;
   Erase(slot);
   nodes_[slot] = nullptr;
   freeSlots_.push_back(slot);
-  slots_.erase(it);
+  slots_.Erase(node->object);
 }
 
 DisplayNode* DisplayIndex::NodeOf(DrawObject* object) {
   if (!built_) return nullptr;
   Flush();
   if (twice_) return nullptr;  // it may stand twice
-  auto it = slots_.find(object);
-  return it == slots_.end() ? nullptr : nodes_[it->second];
+  const uint32_t slot = slots_.Find(object);
+  return slot == ObjectSlots::kNone ? nullptr : nodes_[slot];
 }
 
 void DisplayIndex::Add(DisplayNode* node) {
   DrawObject* object = node->object;
   uint32_t slot = freeSlots_.empty() ? static_cast<uint32_t>(nodes_.size()) : freeSlots_.back();
-  auto [it, added] = slots_.try_emplace(object, slot);
   // Twice in the list: its places cannot be told apart by position.
-  if (!added) {
+  if (!slots_.Add(object, slot)) {
     ordered_ = false;
     twice_ = true;
     return;
@@ -136,9 +134,8 @@ void DisplayIndex::Add(DisplayNode* node) {
 
 void DisplayIndex::Refresh(DrawObject* object) {
   Flush();
-  auto it = slots_.find(object);
-  if (it == slots_.end()) return;
-  const uint32_t slot = it->second;
+  const uint32_t slot = slots_.Find(object);
+  if (slot == ObjectSlots::kNone) return;
   Entry fresh = Locate(object);
   if (fresh == entries_[slot]) return;
   Erase(slot);
@@ -148,9 +145,8 @@ void DisplayIndex::Refresh(DrawObject* object) {
 
 void DisplayIndex::Grow(DrawObject* object, const DrawnExtent& added) {
   Flush();
-  auto it = slots_.find(object);
-  if (it == slots_.end()) return;
-  const uint32_t slot = it->second;
+  const uint32_t slot = slots_.Find(object);
+  if (slot == ObjectSlots::kNone) return;
   Entry& entry = entries_[slot];
   // Kept by corners, of another zoom or without a bound: measured whole.
   if (relocating_ || entry.stroke != kLocated || entry.level == kUnbounded || !added.bounded) {
@@ -328,7 +324,7 @@ bool DisplayIndex::Collect(const std::vector<PixelBox>& areas, std::vector<DrawO
     std::sort(found->begin(), found->end(),
               [](DrawObject* a, DrawObject* b) { return a->position.Key() < b->position.Key(); });
   } else {
-    auto rank = [this](DrawObject* object) { return ranks_[slots_.find(object)->second]; };
+    auto rank = [this](DrawObject* object) { return ranks_[slots_.Find(object)]; };
     std::sort(found->begin(), found->end(),
               [&rank](DrawObject* a, DrawObject* b) { return rank(a) < rank(b); });
   }

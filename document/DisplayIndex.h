@@ -12,11 +12,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "document/DisplayList.h"
 #include "document/DrawnExtent.h"
+#include "document/ObjectSlots.h"
 
 class DisplayIndex : public DisplayWatcher {
  public:
@@ -120,7 +120,7 @@ class DisplayIndex : public DisplayWatcher {
   bool relocating_ = false;  // the entries are of another zoom
   std::vector<DisplayNode*> pending_;  // linked since the last search or refresh
   size_t next_ = 0;                   // pending_ before it are indexed
-  std::unordered_map<DrawObject*, uint32_t> slots_;
+  ObjectSlots slots_;
   std::vector<Grid> grids_;  // finest first
   std::vector<Cell> unbounded_;
   // By slot: the node of the object (a node keeps its object) and where it

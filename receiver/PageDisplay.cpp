@@ -2,6 +2,7 @@
 #include "receiver/PageDisplay.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "base/Palette.h"
 #include "document/DisplayIndex.h"
@@ -9,7 +10,9 @@
 #include "document/TavoPage.h"
 #include "document/TavoPageList.h"
 #include "document/Template.h"
+#include "objects/BoxShape.h"
 #include "objects/DrawContext.h"
+#include "objects/FilledRect.h"
 #include "objects/FreeHand.h"
 #include "objects/TavoPointer.h"
 #include "objects/TelepointerIcon.h"
@@ -108,6 +111,36 @@ bool MeetsAny(DrawObject* object, float zoom, const std::vector<PixelBox>& areas
 void DrawListed(DrawObject* object, float zoom) {
   if (object->visible && object->GetType() != TYPE_GROUP) object->Draw(zoom, 0, 0);
 }
+
+// A filled rectangle fills its box with one solid copy: whatever lies under
+// it inside the box is drawn over. Only the class whose drawing is known.
+bool Covers(DrawObject* object, float zoom, const PixelBox& area) {
+  if (!object->visible || typeid(*object) != typeid(FilledRect)) return false;
+  if (object->width == 0 || object->height == 0) return false;
+  const XBox box = FilledRequestBox(object->x, object->y, object->width, object->height, zoom);
+  return box.x <= area.x1 && box.y <= area.y1 && box.x + static_cast<long long>(box.width) >= area.x2 &&
+         box.y + static_cast<long long>(box.height) >= area.y2;
+}
+
+// The first of the objects found (bottom first) that a repaint of the
+// areas must draw: none under one that covers an area shows there, and
+// one under a cover of every area shows nowhere. A dense page puts dozens
+// of objects under each pixel, most of them under such a cover.
+size_t FirstShown(const std::vector<DrawObject*>& found, const std::vector<PixelBox>& areas,
+                  float zoom) {
+  // Many areas (appended segments) are many walks: all are drawn.
+  constexpr size_t kMostCoveredAreas = 16;
+  if (areas.size() > kMostCoveredAreas) return 0;
+  size_t first = found.size();  // none yet: each search starts at the top
+  for (const PixelBox& area : areas) {
+    // From the cover of the areas before, which may cover this one too.
+    size_t above = first == found.size() ? first : first + 1;
+    while (above > 0 && !Covers(found[above - 1], zoom, area)) --above;
+    if (above == 0) return 0;
+    first = above - 1;
+  }
+  return first;
+}
 }  // namespace
 
 bool PixmapShows(const TavoPage* page) {
@@ -195,7 +228,8 @@ void RepaintAreas(TavoPage* page, DisplayIndex* index, const std::vector<PixelBo
           node->object->Draw(zoom, 0, 0);
     static std::vector<DrawObject*> found;  // kept: one repaint for each unit
     if (index && index->Collect(areas, &found)) {
-      for (DrawObject* object : found) DrawListed(object, zoom);
+      for (size_t i = FirstShown(found, areas, zoom); i < found.size(); ++i)
+        DrawListed(found[i], zoom);
     } else {
       for (DisplayNode* node = page->displayList->first; node; node = node->next)
         if (MeetsAny(node->object, zoom, areas, joined)) DrawListed(node->object, zoom);

@@ -611,3 +611,47 @@ TEST_F(PartialRedraw, AZoomFindsTheIndexedObjectsWhereTheyNowDraw) {
 }
 
 }  // namespace
+
+// A repaint leaves out what lies under a filled rectangle that covers each
+// of its areas: a cover exactly the area's size or larger hides what is
+// under it, one a pixel short on any side, an outline, a deleted cover and
+// a move out from under the cover hide nothing, at zooms that round the
+// boxes, and what stands on the cover is drawn all the same.
+TEST_F(PartialRedraw, WhatACoverHidesIsLeftOutAndNothingElse) {
+  struct Cover {
+    const char* what;
+    int code;  // 2 filled, 3 outline
+    int dx1, dy1, dx2, dy2;  // from the box under it
+  };
+  const Cover covers[] = {
+      {"exact", 2, 0, 0, 0, 0},          {"larger", 2, -6, -6, 6, 6},
+      {"short on the left", 2, 1, 0, 0, 0}, {"short at the top", 2, 0, 1, 0, 0},
+      {"short on the right", 2, 0, 0, -1, 0}, {"short at the bottom", 2, 0, 0, 0, -1},
+      {"an outline", 3, 0, 0, 0, 0},
+  };
+  auto unit = [](std::string what, MessageRecord r) {
+    return Step{std::move(what), [r] { SendUnit(r); }};
+  };
+  std::vector<Step> steps;
+  int n = 1;
+  for (const char* typed : {"100%", "50%", "133%"}) {
+    steps.push_back(Step{std::string("zoom ") + typed, [this, typed] { Zoom(typed); }});
+    for (const Cover& cover : covers) {
+      const int x = 40 + 130 * ((n / 6) % 9), y = 40 + 130 * ((n / 54) % 7);
+      const int under = n, middle = n + 1, moved = n + 2, top = n + 3, on = n + 4;
+      n += 6;
+      steps.push_back(unit("under", FilledRectUnit(0, under, x, y, x + 60, y + 40, 2)));
+      steps.push_back(unit("middle", BoxUnit(4, 0, middle, x + 10, y + 5, x + 50, y + 35, 5, 1, 0)));
+      steps.push_back(unit("moved", FilledRectUnit(0, moved, x + 5, y + 5, x + 25, y + 25, 10)));
+      steps.push_back(unit(cover.what, BoxUnit(cover.code, 0, top, x + cover.dx1, y + cover.dy1,
+                                               x + 60 + cover.dx2, y + 40 + cover.dy2, 1, 1, 0)));
+      steps.push_back(unit("on the cover", BoxUnit(4, 0, on, x + 20, y + 10, x + 30, y + 20, 6, 1, 0)));
+      steps.push_back(unit("colour under", ChangeUnit(11, 0, under, 3)));
+      steps.push_back(unit("colour on it", ChangeUnit(11, 0, on, 4)));
+      steps.push_back(unit("move out", MoveUnit(0, moved, 50, 30)));
+      steps.push_back(unit("delete the cover", UnitOf(36, KIND_REMOVE, top, 1, 0)));
+      steps.push_back(unit("colour under", ChangeUnit(11, 0, under, 8)));
+    }
+  }
+  Compare(steps, "covers");
+}
