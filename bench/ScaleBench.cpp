@@ -375,10 +375,11 @@ double CreationUnits(MixedPage& page) {
 // Each kind of change on the page against its reference: a raise draws
 // the object alone, so against a raw draw of it; any other change on a
 // dense page against a raw repaint of its area, on a sparse one against a
-// creation unit.
-void ChangeRowsOn(MixedPage& page, const std::string& what, bool dense) {
+// creation unit. raisesOnly: the raise row alone.
+void ChangeRowsOn(MixedPage& page, const std::string& what, bool dense, bool raisesOnly) {
   ShowIndexed(page.doc);
   for (const ChangeKind& kind : kChangeKinds) {
+    if (raisesOnly && kind.unit != RaiseUnit) continue;
     const std::string row = std::string("a change unit (") + kind.name + ") on " + what;
     auto change = [&] { return ChangeUnits(page, kind); };
     if (kind.unit == RaiseUnit)
@@ -394,20 +395,26 @@ void ChangeRowsOn(MixedPage& page, const std::string& what, bool dense) {
   }
 }
 
-void ChangeRows() {
+// raisesOnly: the raise rows alone, on the same pages.
+void ChangeRows(bool raisesOnly) {
   // Filled shapes, then pages whose three fifths are strokes.
   for (bool strokes : {false, true}) {
     const std::string of = strokes ? " of lines and outline shapes (widths 1-4)" : "";
     MixedPage dense = MakeMixedPage(kLarge, 4, 100, strokes);
-    ChangeRowsOn(dense, "a dense page (100,000 objects of 4-100 px" + of + ")", true);
+    ChangeRowsOn(dense, "a dense page (100,000 objects of 4-100 px" + of + ")", true, raisesOnly);
     Discard(dense.doc);
     if (!strokes) continue;
     MixedPage sparse = MakeMixedPage(kLarge, 4, 12, true);
-    ChangeRowsOn(sparse, "a sparse page (100,000 objects of 4-12 px" + of + ")", false);
+    ChangeRowsOn(sparse, "a sparse page (100,000 objects of 4-12 px" + of + ")", false,
+                 raisesOnly);
     Discard(sparse.doc);
   }
   MixedPage sparse = MakeMixedPage(kLarge, 4, 12);
-  ChangeRowsOn(sparse, "a sparse page (100,000 objects of 4-12 px)", false);
+  ChangeRowsOn(sparse, "a sparse page (100,000 objects of 4-12 px)", false, raisesOnly);
+  if (raisesOnly) {
+    Discard(sparse.doc);
+    return;
+  }
   // The oldest objects against the newest that no delete took: a look-up
   // that walks the list from either end shows as a ratio away from 1.
   std::vector<int> live = sparse.live;
@@ -1059,7 +1066,7 @@ void PrintTable() {
 
 int main(int argc, char** argv) {
   // One group of rows alone: load, pages, changes, zoom or units; or the text
-  // run or the group row alone.
+  // run, the group row or the raise rows alone.
   const char* only = argc > 1 ? argv[1] : nullptr;
   if (!OpenBenchViewer()) {
     std::fprintf(stderr, "scale_bench: no X server (set DISPLAY)\n");
@@ -1075,7 +1082,8 @@ int main(int argc, char** argv) {
   MemoryRow();
   if (!only || std::strcmp(only, "load") == 0) LoadRows();
   if (!only || std::strcmp(only, "pages") == 0) PagesRows();
-  if (!only || std::strcmp(only, "changes") == 0) ChangeRows();
+  if (!only || std::strcmp(only, "changes") == 0) ChangeRows(false);
+  if (only && std::strcmp(only, "raise") == 0) ChangeRows(true);
   if (!only || std::strcmp(only, "burst") == 0) BurstRows();
   if (!only || std::strcmp(only, "zoom") == 0) ZoomRows();
   if (!only || std::strcmp(only, "units") == 0) {
