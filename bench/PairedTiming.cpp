@@ -33,6 +33,7 @@ PairedFigures FiguresOf(const std::vector<double>& as, const std::vector<double>
   std::vector<double> ratios;
   for (size_t i = 0; i + 1 < as.size() && i + 1 < bs.size(); i += 2)
     ratios.push_back((as[i] + as[i + 1]) / (bs[i] + bs[i + 1]));
+  if (ratios.empty()) return PairedFigures{0, 0, 0};
   PairedFigures f{Median(as), Median(bs), 0};
   double median = Median(ratios);
   for (double r : ratios) f.spread = std::max(f.spread, std::fabs(r - median) / median);

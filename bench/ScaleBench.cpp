@@ -6,6 +6,7 @@
 #include <Xm/TextF.h>
 #include <malloc.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,11 +45,23 @@ namespace {
 constexpr int kSmall = 1000;
 constexpr int kLarge = 100000;
 
+// The CPU seconds that this thread spent in fn, at the last Timed: the
+// client's own work, without the X server's or the wait for it.
+double lastCpuSeconds = 0;
+
+double ThreadCpuNow() {
+  struct timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Seconds of fn, with the X server's work included.
 double Timed(const std::function<void()>& fn) {
   SyncServer();
   double start = Now();
+  const double cpuStart = ThreadCpuNow();
   fn();
+  lastCpuSeconds = ThreadCpuNow() - cpuStart;
   SyncServer();
   return Now() - start;
 }
@@ -243,6 +256,9 @@ MixedPage MakeMixedPage(int count, int smallest, int largest, bool strokes = fal
 
 // Units per timed run of the change rows.
 constexpr int kChanges = 40;
+// Raises per timed run: one costs a few microseconds, so that 40 of them
+// take less time than a time slice of the shared machine.
+constexpr int kRaises = 200;
 
 struct ChangeKind {
   const char* name;
@@ -260,10 +276,10 @@ const ChangeKind kChangeKinds[] = {
     {"delete", DeleteUnit, 0, 0, true},
 };
 
-// kChanges objects of the page at random, each once.
-std::vector<int> Chosen(MixedPage& page, bool removes) {
+// count objects of the page at random, each once.
+std::vector<int> Chosen(MixedPage& page, bool removes, int count = kChanges) {
   std::vector<int> numbers;
-  for (int i = 0; i < kChanges; ++i) {
+  for (int i = 0; i < count; ++i) {
     size_t at = static_cast<size_t>(Random(static_cast<int>(page.live.size())));
     numbers.push_back(page.live[at]);
     page.live[at] = page.live.back();
@@ -273,13 +289,13 @@ std::vector<int> Chosen(MixedPage& page, bool removes) {
   return numbers;
 }
 
-double ChangeUnits(MixedPage& page, const ChangeKind& kind) {
+double ChangeUnits(MixedPage& page, const ChangeKind& kind, int count = kChanges) {
   std::vector<MessageRecord> units;
-  page.changed = Chosen(page, kind.removes);
+  page.changed = Chosen(page, kind.removes, count);
   for (int number : page.changed) units.push_back(kind.unit(number));
   return In(page.doc, [&units] {
            for (const MessageRecord& unit : units) Dispatch(unit);
-         }) / kChanges;
+         }) / count;
 }
 
 bool Meets(const MixedShape& s, const XRectangle& r) {
@@ -382,11 +398,30 @@ void ChangeRowsOn(MixedPage& page, const std::string& what, bool dense, bool rai
     if (raisesOnly && kind.unit != RaiseUnit) continue;
     const std::string row = std::string("a change unit (") + kind.name + ") on " + what;
     auto change = [&] { return ChangeUnits(page, kind); };
-    if (kind.unit == RaiseUnit)
+    if (kind.unit == RaiseUnit) {
+      // The client's CPU time of the same runs as well: the receiver's own
+      // work apart from the server's and from the machine's other load.
+      std::vector<double> cpuRaises, cpuRaw;
+      auto raises = [&] {
+        const double seconds = ChangeUnits(page, kind, kRaises);
+        cpuRaises.push_back(lastCpuSeconds / kRaises);
+        return seconds;
+      };
+      auto raw = [&] {
+        const double seconds = RawDraws(page);
+        cpuRaw.push_back(lastCpuSeconds / static_cast<double>(page.changed.size()));
+        return seconds;
+      };
       Report(row + " vs a raw draw of the object", kind.name,
-             "raw Xlib draw of the same object", "<= 1.1",
-             TimePairs(change, [&] { return RawDraws(page); }));
-    else if (dense)
+             "raw Xlib draw of the same object", "<= 1.1", TimePairs(raises, raw));
+      Report(row + " vs a raw draw of the object, the client's CPU time", kind.name,
+             "raw Xlib draw of the same object", "<= 1.1", FiguresOf(cpuRaises, cpuRaw));
+      // The first run carries what the first raise after the page settled
+      // costs: the spread of the rows is mostly that run.
+      std::fprintf(stderr, "raises, client CPU per raise in the order run (us):");
+      for (double cpu : cpuRaises) std::fprintf(stderr, " %.1f", cpu * 1e6);
+      std::fprintf(stderr, "\n");
+    } else if (dense)
       Report(row + " vs a raw repaint of its area", kind.name, "raw Xlib repaint of the same area",
              "<= 1.1", TimePairs(change, [&] { return RawRepaints(page, kind); }));
     else
