@@ -337,17 +337,25 @@ bool DisplayList::Unsettle() {
   SettleOthers();
   // Positions that ascend strictly, lastPosition not below the top's:
   // what the list settles to then ascends strictly too, as the index
-  // expects, and no object stands twice.
+  // expects, and no object stands twice. Each object takes its key as its
+  // position is read, in one walk of a page too large for the caches; on
+  // a refusal the positions read so far are given back.
   std::vector<int> places;
+  int key = kFirstKey;
+  auto refuse = [this, &places] {
+    size_t place = 0;
+    for (DisplayNode* node = first; node && place < places.size(); node = node->next)
+      node->object->position.SetKey(places[place++]);
+    return false;
+  };
   for (DisplayNode* node = first; node; node = node->next) {
     const int position = node->object->position.Key();
-    if (!places.empty() && position <= places.back()) return false;
+    if (!places.empty() && position <= places.back()) return refuse();
+    if (places.size() >= static_cast<size_t>(INT_MAX - kFirstKey)) return refuse();
     places.push_back(position);
+    node->object->position.SetKey(key++);
   }
-  if (lastPosition < places.back() || places.size() >= static_cast<size_t>(INT_MAX - kFirstKey))
-    return false;
-  int key = kFirstKey;
-  for (DisplayNode* node = first; node; node = node->next) node->object->position.SetKey(key++);
+  if (lastPosition < places.back()) return refuse();
   places_ = std::move(places);
   unsettled_ = true;
   unsettledList_ = this;
