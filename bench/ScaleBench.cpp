@@ -256,8 +256,9 @@ MixedPage MakeMixedPage(int count, int smallest, int largest, bool strokes = fal
 
 // Units per timed run of the change rows.
 constexpr int kChanges = 40;
-// Raises per timed run: one costs a few microseconds, so that 40 of them
-// take less time than a time slice of the shared machine.
+// Raises per timed run: one costs some 15 us, so that a run of 40 would
+// last less than a time slice of the shared machine, and one preemption
+// would decide it.
 constexpr int kRaises = 200;
 
 struct ChangeKind {
