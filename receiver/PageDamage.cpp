@@ -153,10 +153,20 @@ void NoteItemText(TavoPage* page, DrawObject* text, TextItem* item, const std::s
   if (IsShown(page)) AddArea(ChangedItemExtent(text, item, TheShown.zoom, alike));
 }
 
-bool DrawGrownText(TavoPage* page, DrawObject* text) {
-  if (!NothingWaits(page) || !DrawOnTopNow(page, text)) return false;
-  if (DisplayIndex* index = IndexOf(page)) index->Refresh(text);
-  return true;
+void NoteGrownText(TavoPage* page, DrawObject* text, TextItem* item, const std::string* before) {
+  if (!page || !text) return;
+  DisplayIndex* index = IndexOf(page);
+  const bool shown = IsShown(page);
+  if (!index && !shown) return;
+  const float zoom = shown ? TheShown.zoom : index->Zoom();
+  const DrawnExtent added = ChangedItemExtent(text, item, zoom, before);
+  if (index)
+    index->Grow(text, index->Zoom() == zoom ? added
+                                            : ChangedItemExtent(text, item, index->Zoom(), before));
+  if (!shown) return;
+  // Drawn over itself, it leaves nothing to repaint.
+  if (added.bounded && NothingWaits(page) && DrawOnTopNow(page, text)) return;
+  AddArea(added);
 }
 
 void NoteSelected(TavoPage* page) {
