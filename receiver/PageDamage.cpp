@@ -155,15 +155,11 @@ void NoteItemText(TavoPage* page, DrawObject* text, TextItem* item, const std::s
 
 void NoteGrownText(TavoPage* page, DrawObject* text, TextItem* item, const std::string* before) {
   if (!page || !text) return;
-  DisplayIndex* index = IndexOf(page);
-  const bool shown = IsShown(page);
-  if (!index && !shown) return;
-  const float zoom = shown ? TheShown.zoom : index->Zoom();
-  const DrawnExtent added = ChangedItemExtent(text, item, zoom, before);
-  if (index)
-    index->Grow(text, index->Zoom() == zoom ? added
-                                            : ChangedItemExtent(text, item, index->Zoom(), before));
-  if (!shown) return;
+  // Typed character by character, a text is measured whole once, when the
+  // index is next searched.
+  if (DisplayIndex* index = IndexOf(page)) index->RefreshLater(text);
+  if (!IsShown(page)) return;
+  const DrawnExtent added = ChangedItemExtent(text, item, TheShown.zoom, before);
   // Drawn over itself, it leaves nothing to repaint.
   if (added.bounded && NothingWaits(page) && DrawOnTopNow(page, text)) return;
   AddArea(added);

@@ -32,7 +32,7 @@ void NoteAppendedPoints(TavoPage* page, DrawObject* object, int from);
 void NoteItemText(TavoPage* page, DrawObject* text, TextItem* item, const std::string* alike);
 // The item of the text has only gained characters after those it drew
 // (`before`; null: it drew nothing), in the same font and places: the
-// text's index entry grows by what they ink alone, and on the page shown,
+// text is indexed again before the next search, and on the page shown,
 // when the text is on top and nothing else waits to be repainted, the text
 // is drawn over itself (what it drew stays, the new ink is added;
 // RedrawChanged flushes it), else what they ink joins the area.
