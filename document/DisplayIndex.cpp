@@ -10,6 +10,7 @@
 namespace {
 // Cells of 16 pixels to one that holds the whole page.
 constexpr int kFinestShift = 4, kCoarsestShift = 11;
+constexpr size_t kMostStale = 256;
 static_assert((1 << kCoarsestShift) >= kPageWidth && (1 << kCoarsestShift) >= kPageHeight, "");
 static_assert(kPageWidth <= INT16_MAX && kPageHeight <= INT16_MAX, "");
 const PixelBox kPage{0, 0, kPageWidth, kPageHeight};
@@ -62,6 +63,13 @@ bool DisplayIndex::IndexSome(size_t most) {
   if (next_ < pending_.size()) return false;
   pending_.clear();
   next_ = 0;
+  // Taken out first: relocating one cannot list another.
+  std::vector<DrawObject*> stale;
+  stale.swap(stale_);
+  for (DrawObject* object : stale) {
+    const uint32_t slot = slots_.Find(object);
+    if (slot != ObjectSlots::kNone) LocateAgain(slot);
+  }
   return true;
 }
 
@@ -135,8 +143,20 @@ void DisplayIndex::Add(DisplayNode* node) {
 void DisplayIndex::Refresh(DrawObject* object) {
   Flush();
   const uint32_t slot = slots_.Find(object);
-  if (slot == ObjectSlots::kNone) return;
-  Entry fresh = Locate(object);
+  if (slot != ObjectSlots::kNone) LocateAgain(slot);
+}
+
+void DisplayIndex::RefreshLater(DrawObject* object) {
+  // Before the build every object is located then.
+  if (!built_) return;
+  if (!stale_.empty() && stale_.back() == object) return;
+  stale_.push_back(object);
+  // Changes that no search follows would grow the list without end.
+  if (stale_.size() > kMostStale) Flush();
+}
+
+void DisplayIndex::LocateAgain(uint32_t slot) {
+  Entry fresh = Locate(nodes_[slot]->object);
   if (fresh == entries_[slot]) return;
   Erase(slot);
   entries_[slot] = fresh;

@@ -43,6 +43,10 @@ class DisplayIndex : public DisplayWatcher {
   void Reordered() override { ranked_ = false; }
   // Indexes the object's present extent in place of the one it had.
   void Refresh(DrawObject* object);
+  // The same, done by the next search, refresh, unlink or IndexSome: an
+  // object changed many times between two searches (a text typed into) is
+  // measured once. The object must stay alive while it is listed.
+  void RefreshLater(DrawObject* object);
   // The object now draws in `added` (at the index's zoom) too, as well as
   // where it drew: points appended to a stroke, measured without the rest.
   void Grow(DrawObject* object, const DrawnExtent& added);
@@ -89,6 +93,7 @@ class DisplayIndex : public DisplayWatcher {
   };
   void Build();
   void Flush();
+  void LocateAgain(uint32_t slot);
   void Add(DisplayNode* node);
   Entry Locate(DrawObject* object) const;
   // Where the entry's object draws at the zoom, within the page.
@@ -119,6 +124,7 @@ class DisplayIndex : public DisplayWatcher {
   std::vector<uint64_t> ranks_;
   bool relocating_ = false;  // the entries are of another zoom
   std::vector<DisplayNode*> pending_;  // linked since the last search or refresh
+  std::vector<DrawObject*> stale_;     // to be refreshed by the next one
   size_t next_ = 0;                   // pending_ before it are indexed
   ObjectSlots slots_;
   std::vector<Grid> grids_;  // finest first

@@ -33,8 +33,9 @@ namespace {
 // colour or line asks nothing of Xlib for the objects after the first.
 struct Held {
   GC gc = nullptr;  // null: nothing known
-  bool colourKnown = false, lineKnown = false, functionKnown = false;
+  bool colourKnown = false, lineKnown = false, functionKnown = false, fontKnown = false;
   unsigned long foreground = 0;
+  Font font = 0;
   int function = GXcopy;
   int width = 0, cap = 0, join = 0, dashes = 0;  // dashes: 0 solid, else the style
 };
@@ -106,8 +107,16 @@ void SetLineAttr(long long width, int butt, int linestyle) {
 }
 
 void SetDrawFont(Font font) {
-  if (DrawWindow) XSetFont(DrawDisplay, DrawWindowGC, font);
-  if (DrawPixmap) XSetFont(DrawDisplay, DrawPixmapGC, font);
+  // Xlib would skip the same font too, but only after taking the display's lock.
+  auto set = [font](GC gc, Held& cached) {
+    Held& held = HeldFor(gc, cached);
+    if (held.fontKnown && held.font == font) return;
+    held.fontKnown = true;
+    held.font = font;
+    XSetFont(DrawDisplay, gc, font);
+  };
+  if (DrawWindow) set(DrawWindowGC, heldWindow);
+  if (DrawPixmap) set(DrawPixmapGC, heldPixmap);
 }
 
 void SetDrawFunction(int function) {

@@ -32,8 +32,8 @@ void SetDrawTarget(Display* display, Window window);
 void CreateGCs();
 GC WindowGC();
 // The setters skip what the GC already holds from them: code that changes
-// either GC's foreground, line attributes or function by itself must call
-// this.
+// either GC's foreground, line attributes, function or font by itself must
+// call this.
 void ForgetDrawState();
 void SetDrawColour(unsigned long pixel);
 // The width is held to X's range (XExtent) here, for every caller; 0 draws

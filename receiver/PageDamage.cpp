@@ -153,10 +153,16 @@ void NoteItemText(TavoPage* page, DrawObject* text, TextItem* item, const std::s
   if (IsShown(page)) AddArea(ChangedItemExtent(text, item, TheShown.zoom, alike));
 }
 
-bool DrawGrownText(TavoPage* page, DrawObject* text) {
-  if (!NothingWaits(page) || !DrawOnTopNow(page, text)) return false;
-  if (DisplayIndex* index = IndexOf(page)) index->Refresh(text);
-  return true;
+void NoteGrownText(TavoPage* page, DrawObject* text, TextItem* item, const std::string* before) {
+  if (!page || !text) return;
+  // Typed character by character, a text is measured whole once, when the
+  // index is next searched.
+  if (DisplayIndex* index = IndexOf(page)) index->RefreshLater(text);
+  if (!IsShown(page)) return;
+  const DrawnExtent added = ChangedItemExtent(text, item, TheShown.zoom, before);
+  // Drawn over itself, it leaves nothing to repaint.
+  if (added.bounded && NothingWaits(page) && DrawOnTopNow(page, text)) return;
+  AddArea(added);
 }
 
 void NoteSelected(TavoPage* page) {

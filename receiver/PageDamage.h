@@ -30,13 +30,13 @@ void NoteAppendedPoints(TavoPage* page, DrawObject* object, int from);
 // `alike` (null: it drew nothing): the text is indexed again, and on the
 // page shown the part of the item that differs joins the area.
 void NoteItemText(TavoPage* page, DrawObject* text, TextItem* item, const std::string* alike);
-// The item of the text has only gained characters after those it drew, in
-// the same places: when the text is on top of the page shown and nothing
-// else waits to be repainted, the text is indexed again and drawn over
-// itself (what it drew stays, the new ink is added; RedrawChanged flushes
-// it) and true is returned; false: nothing was done, the change is to be
-// noted with NoteItemText.
-bool DrawGrownText(TavoPage* page, DrawObject* text);
+// The item of the text has only gained characters after those it drew
+// (`before`; null: it drew nothing), in the same font and places: the
+// text is indexed again before the next search, and on the page shown,
+// when the text is on top and nothing else waits to be repainted, the text
+// is drawn over itself (what it drew stays, the new ink is added;
+// RedrawChanged flushes it), else what they ink joins the area.
+void NoteGrownText(TavoPage* page, DrawObject* text, TextItem* item, const std::string* before);
 // The objects that a deletion of the selected would hide.
 void NoteSelected(TavoPage* page);
 // A change on the page whose area is not known: the next redraw is whole.

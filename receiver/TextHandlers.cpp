@@ -20,6 +20,16 @@ TextItem* FindTextItem(Text* text, int n) {
 
 namespace {
 
+// `kept`: the characters at its start that it had before, or 0.
+void SetItemText(TextItem* item, std::optional<std::string> text, size_t kept = 0) {
+  item->text = std::move(text);
+  item->length = item->text ? static_cast<int>(item->text->size()) : 0;
+  if (kept > 0)
+    item->ComputeAppendedMetrics(kept);
+  else
+    item->ComputeMetrics();
+}
+
 // Calls change(text of the item) on item n of the text on page p, then
 // measures the item again and redraws the page.
 template <class Change>
@@ -33,19 +43,28 @@ void ChangeItemText(TavoPageList* doc, int p, int n, Change change) {
     if (changed) changed->resize(std::strlen(changed->c_str()));
     // Only the item's characters change, in the same font and place: what
     // its lines keep at their start is drawn as it was.
-    const std::optional<std::string> before = item->text;
-    const bool drewBefore = item->length != 0 && before;
-    const bool drawsAfter = changed && !changed->empty();
-    NoteItemText(page, text, item, drawsAfter ? &*changed : nullptr);
-    item->text = std::move(changed);
-    item->length = item->text ? static_cast<int>(item->text->size()) : 0;
-    item->ComputeMetrics();
-    // Characters added after all it drew add ink and take none away: drawn
-    // over it, they leave nothing to repaint.
+    const bool drewBefore = item->length != 0 && item->text;
+    // Characters added after all it drew add ink and take none away.
     const bool grown =
-        !drewBefore || (item->text && item->text->compare(0, before->size(), *before) == 0);
-    if (!grown || !DrawGrownText(page, text))
-      NoteItemText(page, text, item, drewBefore ? &*before : nullptr);
+        !drewBefore || (changed && changed->compare(0, item->text->size(), *item->text) == 0);
+    if (grown) {
+      const Font font = item->fontId;
+      const size_t kept = drewBefore ? item->text->size() : 0;
+      const std::optional<std::string> before = std::move(item->text);
+      SetItemText(item, std::move(changed), kept);
+      if (!drewBefore || static_cast<Font>(item->fontId) == font) {
+        NoteGrownText(page, text, item, drewBefore ? &*before : nullptr);
+      } else {
+        // Measured in another font, what it drew may now fall elsewhere.
+        NoteObject(page, text);
+        NoteUnknown(page);
+      }
+    } else {
+      const std::optional<std::string> before = item->text;
+      NoteItemText(page, text, item, changed && !changed->empty() ? &*changed : nullptr);
+      SetItemText(item, std::move(changed));
+      NoteItemText(page, text, item, &*before);
+    }
   }
   RedrawChanged(page);
 }

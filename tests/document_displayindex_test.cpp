@@ -80,6 +80,33 @@ TEST_F(DisplayIndexTest, FindsWhatMeetsTheAreasInStackingOrder) {
   EXPECT_EQ(Found(index, {{1010, 910, 1011, 911}}), "4 7");
 }
 
+// Refreshed later, objects are found where they have moved by the next
+// search, however often each was told; one that goes meanwhile is not.
+TEST_F(DisplayIndexTest, ObjectsRefreshedLaterAreFoundWhereTheyAreByTheNextSearch) {
+  DisplayList list;
+  TestBox* first = Box(1, 100, 100, 10, 10);
+  TestBox* second = Box(2, 300, 300, 10, 10);
+  TestBox* gone = Box(3, 500, 500, 10, 10);
+  for (TestBox* box : {first, second, gone}) list.Insert(box);
+  list.watcher = std::make_unique<DisplayIndex>(&list, 1.0f);
+  DisplayIndex& index = *static_cast<DisplayIndex*>(list.watcher.get());
+  EXPECT_EQ(Found(index, {{105, 105, 106, 106}}), "1");
+
+  first->Move(100, 0);
+  index.RefreshLater(first);
+  second->Move(0, 100);
+  index.RefreshLater(second);
+  first->Move(0, 50);
+  index.RefreshLater(first);
+  gone->Move(10, 0);
+  index.RefreshLater(gone);
+  list.Remove(boxes.back().release());  // destroyed with its node
+  EXPECT_EQ(Found(index, {{105, 105, 106, 106}, {305, 305, 306, 306}}), "");
+  EXPECT_EQ(Found(index, {{205, 155, 206, 156}}), "1");
+  EXPECT_EQ(Found(index, {{305, 405, 306, 406}}), "2");
+  EXPECT_EQ(Found(index, {{505, 505, 516, 506}}), "");
+}
+
 TEST_F(DisplayIndexTest, ExtentsReachAsFarAsTheDrawing) {
   DisplayList list;
   // A wide line with arrow heads at both ends, at 200%.

@@ -112,8 +112,10 @@ TEST_F(DrawContextTest, LineAttributes) {
 }
 
 // The setters skip what a GC already holds from them; whatever else changes
-// a GC's colour, line width or function behind them, the next set still reaches it.
+// a GC's colour, line width, function or font behind them, the next set
+// still reaches it.
 TEST_F(DrawContextTest, SettersSkipOnlyWhatTheGCsStillHold) {
+  const Font font = XLoadFont(display, "fixed");
   const struct {
     const char* what;
     void (*change)(Display*, Pixmap);
@@ -138,14 +140,17 @@ TEST_F(DrawContextTest, SettersSkipOnlyWhatTheGCsStillHold) {
     SetDrawColour(PixelTable[2]);
     SetLineAttr(5, 0, 0);
     SetDrawFunction(GXxor);
+    SetDrawFont(font);
     c.change(display, pixmap);
     SetDrawColour(PixelTable[2]);
     SetLineAttr(5, 0, 0);
     SetDrawFunction(GXxor);
+    SetDrawFont(font);
     for (GC gc : {DrawWindowGC, DrawPixmapGC}) {
       EXPECT_EQ(Values(gc, GCForeground).foreground, PixelTable[2]) << c.what;
       EXPECT_EQ(Values(gc, GCLineWidth).line_width, 5) << c.what;
       EXPECT_EQ(Values(gc, GCFunction).function, GXxor) << c.what;
+      EXPECT_EQ(Values(gc, GCFont).font, font) << c.what;
     }
   }
   SetDrawFunction(GXcopy);

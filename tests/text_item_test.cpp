@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/MessageRecord.h"
 #include "base/Palette.h"
@@ -277,6 +278,53 @@ TEST_F(TextItemTest, MadeWithoutTargetItIsMeasuredLater) {
   EXPECT_EQ(item.fontId, Times(20.0f)->fid);
   item.Draw(1.0f, 0, 0);
   EXPECT_EQ(Ink(), TextInk(Times(20.0f), 20, 40, "Hi"));
+}
+
+// Characters appended to a measured text are measured as the whole text
+// would be, whichever line they join or start, at the plain size and at
+// another scale; and so is a text whose start was measured without a target.
+TEST_F(TextItemTest, AppendedCharactersMeasureAsTheWholeText) {
+  const struct {
+    const char* before;
+    const char* added;
+    float scale;
+  } cases[] = {
+      {"ab", "c", 1.0f},
+      {"WWW\nab", "c", 1.0f},       // a wider line above stays the widest
+      {"iii\nWW", "WWW", 1.0f},     // the last line grows past the others
+      {"ab\nWWWW", "\n", 1.0f},     // a final line feed adds no line
+      {"ab\n", "c", 1.0f},          // onto the empty line after a feed
+      {"a", "\nWWWWWW\nb", 1.0f},   // new lines, one the widest
+      {"W\nab", "cd\n\nWWWWWWWW", 1.0f},
+      {"ab", "cW", 2.0f},            // measured at a zoom: measured whole
+  };
+  auto measures = [](const TextItem& item) {
+    return std::vector<long>{static_cast<long>(static_cast<Font>(item.fontId)), item.textWidth,
+                             item.textHeight, item.plainWidth, item.plainHeight,
+                             item.plainLineHeight, item.lineHeight, item.ascent, item.descent};
+  };
+  for (const auto& c : cases) {
+    const std::string before = c.before, after = before + c.added;
+    TextItem grown(20, 40, 0, 0, 0, 0, c.before, static_cast<int>(before.size()), 14.0f,
+                   "Times-Roman", -1, -1, c.scale);
+    grown.text = after;
+    grown.ComputeAppendedMetrics(before.size());
+    TextItem whole(20, 40, 0, 0, 0, 0, after.c_str(), static_cast<int>(after.size()), 14.0f,
+                   "Times-Roman", -1, -1, c.scale);
+    EXPECT_EQ(measures(grown), measures(whole)) << c.before << " + " << c.added;
+  }
+  // Changed while nothing could be measured: what it was measured with is
+  // no longer its start.
+  TextItem stale(20, 40, 0, 0, 0, 0, "ab", 2, 14.0f, "Times-Roman", -1, -1, 1.0f);
+  DrawPixmap = 0;
+  SetDrawTarget(target.display, 0);
+  stale.text = "ab\nWWWWWW\nc";
+  stale.ComputeMetrics();
+  target.Clear();  // the targets back
+  stale.text = "ab\nWWWWWW\ncd";
+  stale.ComputeAppendedMetrics(std::strlen("ab\nWWWWWW\nc"));
+  TextItem whole(20, 40, 0, 0, 0, 0, "ab\nWWWWWW\ncd", 13, 14.0f, "Times-Roman", -1, -1, 1.0f);
+  EXPECT_EQ(measures(stale), measures(whole));
 }
 
 TEST_F(TextItemTest, DrawShapeKeepsTheGCsColour) {

@@ -1,9 +1,10 @@
 // Text items: one run of text measured, drawn, written and printed.
 #include "text/TextItem.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <vector>
+#include <optional>
 
 #include "base/EncodeRecord.h"
 #include "base/FontSize.h"
@@ -91,6 +92,7 @@ TextItem* TextItem::Clone() {
 
 void TextItem::Measure(float fontSize) {
   BlockMeasures m = MeasureBlock(font.c_str(), fontSize, Chars(), size);
+  measuredChars_ = text ? text->size() : kNotMeasured;
   fontId = m.font;
   ascent = m.ascent;
   descent = m.descent;
@@ -111,6 +113,34 @@ void TextItem::Measure(float fontSize) {
 
 void TextItem::ComputeMetrics() {
   if (HasDrawTarget()) Measure(size * scale);
+}
+
+void TextItem::ComputeAppendedMetrics(size_t from) {
+  if (!HasDrawTarget()) return;
+  const float fontSize = size * scale;
+  // At the plain size, in the font it was measured in, where no character
+  // moves the pen back (a line only widens as it grows), the widest line is
+  // the widest of those kept and those that grew or came.
+  const Font measuredIn = fontId;
+  const Font font = LoadFont(DrawDisplay, this->font.c_str(), fontSize);
+  FontInfo info(DrawDisplay, font);
+  if (fontSize != size || !text || from == 0 || from != measuredChars_ || from > text->size() ||
+      !font || font != measuredIn || !info.get() || info.get()->min_bounds.width < 0) {
+    Measure(fontSize);
+    return;
+  }
+  const size_t feed = text->rfind('\n', from - 1);
+  const size_t start = feed == std::string::npos ? 0 : feed + 1;
+  long long widest = textWidth;
+  ForEachTextLine(text->data() + start, text->size() - start,
+                  [&](int, const char* line, size_t n) {
+                    widest = std::max(widest, TextLineWidth(info.get(), line, n));
+                  });
+  textWidth = SaturateInt(widest);
+  textHeight = TextBlockHeight(lineHeight, Chars());
+  plainWidth = textWidth;
+  plainHeight = textHeight;
+  measuredChars_ = text->size();
 }
 
 // Every line where zoom 1.0 puts it, times the zoom. At the item's own
@@ -166,22 +196,24 @@ bool TextItem::DrawnInk(float zoom, InkBounds* ink, const std::string* alike) {
   FontInfo ownInfo(DrawDisplay, own ? static_cast<Font>(fontId) : 0);
   XFontStruct* info = own ? ownInfo.get() : DrawnFontInfo(font.c_str(), size * zoom);
   if (!info) return false;
-  std::vector<std::string_view> alikeLines;
-  if (alike)
-    ForEachTextLine(alike->data(), alike->size(), [&](int, const char* chars, size_t n) {
-      alikeLines.emplace_back(chars, n);
-    });
+  // The rest of alike from its line that matches the line drawn; none once
+  // its lines are used up.
+  std::optional<std::string_view> rest;
+  if (alike) rest.emplace(*alike);
   bool bounded = true;
-  int k = 0;
   ForEachPlacedLine(own ? scale : zoom, own, 0, 0,
                     [&](long long left, long long base, const char* chars, size_t n) {
                       size_t same = 0;
-                      if (static_cast<size_t>(k) < alikeLines.size()) {
-                        const std::string_view other = alikeLines[static_cast<size_t>(k)];
+                      if (rest) {
+                        const size_t feed = rest->find('\n');
+                        const std::string_view other = rest->substr(0, feed);
                         while (same < n && same < other.size() && chars[same] == other[same])
                           ++same;
+                        if (feed == std::string_view::npos)
+                          rest.reset();
+                        else
+                          rest->remove_prefix(feed + 1);
                       }
-                      ++k;
                       if (same == n) return;
                       const long long start =
                           TextLineWidth(info, chars, same);

@@ -3,6 +3,7 @@
 #pragma once
 #include <X11/Xlib.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,10 @@ class TextItem : public ColoredObject {
   // Loads the font for size x scale and measures the text with it; does
   // nothing while the drawing context has no target.
   virtual void ComputeMetrics();
+  // The same measures as ComputeMetrics, for a text that has only gained
+  // characters after its first `from`, which it was last measured with:
+  // the lines before the one they join are not measured again.
+  void ComputeAppendedMetrics(size_t from);
 
   // Where Draw at the zoom (offset 0) can put pixels, into ink; false when
   // that cannot be told before drawing. With `alike`, the characters that
@@ -69,7 +74,9 @@ class TextItem : public ColoredObject {
   int plainWidth = 0, plainHeight = 0, plainLineHeight = 0;
 
  private:
+  static constexpr size_t kNotMeasured = static_cast<size_t>(-1);
   void Measure(float fontSize);
+  size_t measuredChars_ = kNotMeasured;  // the text's length when it was last measured
   // The box that stands for text too small to read at the zoom.
   XBox UnreadableBox(float zoom, int dx, int dy) const;
   // Calls line(left, baseline, chars, count) for every line at the zoom.
