@@ -136,8 +136,9 @@ void DisplayIndex::Add(DisplayNode* node) {
     freeSlots_.pop_back();
     nodes_[slot] = node;
   }
-  entries_[slot] = Locate(object);
-  Insert(slot);
+  PageBox drawn;
+  entries_[slot] = Locate(object, &drawn);
+  Insert(slot, drawn);
 }
 
 void DisplayIndex::Refresh(DrawObject* object) {
@@ -156,11 +157,12 @@ void DisplayIndex::RefreshLater(DrawObject* object) {
 }
 
 void DisplayIndex::LocateAgain(uint32_t slot) {
-  Entry fresh = Locate(nodes_[slot]->object);
+  PageBox drawn;
+  Entry fresh = Locate(nodes_[slot]->object, &drawn);
   if (fresh == entries_[slot]) return;
   Erase(slot);
   entries_[slot] = fresh;
-  Insert(slot);
+  Insert(slot, drawn);
 }
 
 void DisplayIndex::Grow(DrawObject* object, const DrawnExtent& added) {
@@ -202,8 +204,9 @@ void DisplayIndex::Relocate() {
     Entry& entry = entries_[slot];
     // Only the objects whose drawing does not scale are read again.
     if (entry.stroke == kLocated) {
-      entry = Locate(nodes_[slot]->object);
-      Insert(slot);
+      PageBox drawn;
+      entry = Locate(nodes_[slot]->object, &drawn);
+      Insert(slot, drawn);
       continue;
     }
     const PageBox drawn = DrawnBox(entry);
@@ -229,8 +232,9 @@ void DisplayIndex::ForCells(Grid& grid, const Box& box, Visit visit) {
 }
 
 // Groups are never drawn from a display list: their members stand in it.
-DisplayIndex::Entry DisplayIndex::Locate(DrawObject* object) const {
+DisplayIndex::Entry DisplayIndex::Locate(DrawObject* object, PageBox* drawn) const {
   Entry entry;
+  *drawn = entry.box;
   if (object->GetType() == TYPE_GROUP) return entry;
   // Kept by its corners when they fit the entry.
   if (!GroupMembers(object)) {
@@ -244,7 +248,8 @@ DisplayIndex::Entry DisplayIndex::Locate(DrawObject* object) const {
                      : scaling.fillMargin == 1 ? kFilledArc
                                                : kFilled;
       entry.heads = static_cast<uint8_t>(scaling.heads);
-      entry.level = LevelOf(DrawnBox(entry));
+      *drawn = DrawnBox(entry);
+      entry.level = LevelOf(*drawn);
       return entry;
     }
   }
@@ -255,6 +260,7 @@ DisplayIndex::Entry DisplayIndex::Locate(DrawObject* object) const {
   }
   entry.box = PageBoxOf(extent.box);
   entry.level = LevelOf(entry.box);
+  *drawn = entry.box;
   return entry;
 }
 

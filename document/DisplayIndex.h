@@ -95,7 +95,8 @@ class DisplayIndex : public DisplayWatcher {
   void Flush();
   void LocateAgain(uint32_t slot);
   void Add(DisplayNode* node);
-  Entry Locate(DrawObject* object) const;
+  // The entry, and where it draws now (DrawnBox of it) in drawn.
+  Entry Locate(DrawObject* object, PageBox* drawn) const;
   // Where the entry's object draws at the zoom, within the page.
   PageBox DrawnBox(const Entry& entry) const;
   static int8_t LevelOf(const PageBox& box);
