@@ -54,21 +54,22 @@ void ForgetDrawState() {
 }
 
 namespace {
-// False when the GC is known to hold the colour; else it is taken to hold
+// False when the GC is known to hold the value; else it is taken to hold
 // it from now on, and the caller sends it.
-bool TakesColour(GC gc, Held& cached, unsigned long pixel) {
-  Held& held = HeldFor(gc, cached);
-  if (held.colourKnown && held.foreground == pixel) return false;
-  held.colourKnown = true;
-  held.foreground = pixel;
+template <class Value>
+bool Takes(GC gc, Held& cached, bool Held::*known, Value Held::*held, Value value) {
+  Held& h = HeldFor(gc, cached);
+  if (h.*known && h.*held == value) return false;
+  h.*known = true;
+  h.*held = value;
   return true;
 }
 }  // namespace
 
 void SetDrawColour(unsigned long pixel) {
-  if (DrawWindow && TakesColour(DrawWindowGC, heldWindow, pixel))
+  if (DrawWindow && Takes(DrawWindowGC, heldWindow, &Held::colourKnown, &Held::foreground, pixel))
     XSetForeground(DrawDisplay, DrawWindowGC, pixel);
-  if (DrawPixmap && TakesColour(DrawPixmapGC, heldPixmap, pixel)) {
+  if (DrawPixmap && Takes(DrawPixmapGC, heldPixmap, &Held::colourKnown, &Held::foreground, pixel)) {
     XGCValues values;
     values.foreground = pixel;
     XChangeGC(DrawDisplay, DrawPixmapGC, GCForeground, &values);
@@ -108,29 +109,21 @@ void SetLineAttr(long long width, int butt, int linestyle) {
 
 void SetDrawFont(Font font) {
   // Xlib would skip the same font too, but only after taking the display's lock.
-  auto set = [font](GC gc, Held& cached) {
-    Held& held = HeldFor(gc, cached);
-    if (held.fontKnown && held.font == font) return;
-    held.fontKnown = true;
-    held.font = font;
-    XSetFont(DrawDisplay, gc, font);
-  };
-  if (DrawWindow) set(DrawWindowGC, heldWindow);
-  if (DrawPixmap) set(DrawPixmapGC, heldPixmap);
+  if (DrawWindow && Takes(DrawWindowGC, heldWindow, &Held::fontKnown, &Held::font, font))
+    XSetFont(DrawDisplay, DrawWindowGC, font);
+  if (DrawPixmap && Takes(DrawPixmapGC, heldPixmap, &Held::fontKnown, &Held::font, font))
+    XSetFont(DrawDisplay, DrawPixmapGC, font);
 }
 
 void SetDrawFunction(int function) {
   // Every object sets its function before it draws: Xlib is asked only
   // when the GC may hold another.
-  auto set = [function](GC gc, Held& cached) {
-    Held& held = HeldFor(gc, cached);
-    if (held.functionKnown && held.function == function) return;
-    held.functionKnown = true;
-    held.function = function;
-    XSetFunction(DrawDisplay, gc, function);
-  };
-  if (DrawWindow) set(DrawWindowGC, heldWindow);
-  if (DrawPixmap) set(DrawPixmapGC, heldPixmap);
+  if (DrawWindow &&
+      Takes(DrawWindowGC, heldWindow, &Held::functionKnown, &Held::function, function))
+    XSetFunction(DrawDisplay, DrawWindowGC, function);
+  if (DrawPixmap &&
+      Takes(DrawPixmapGC, heldPixmap, &Held::functionKnown, &Held::function, function))
+    XSetFunction(DrawDisplay, DrawPixmapGC, function);
 }
 
 void FillPaletteRect(int x1, int y1, int x2, int y2, int index) {
