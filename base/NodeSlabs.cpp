@@ -3,14 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAVO_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TAVO_ASAN 1
-#endif
+#include "base/AddressSanitizer.h"
 #ifdef TAVO_ASAN
 #include <sanitizer/asan_interface.h>
 #endif

@@ -2,17 +2,9 @@
 #include <cstddef>
 #include <new>
 
+#include "base/AddressSanitizer.h"
 #include "base/NodeSlabs.h"
 #include "objects/DrawObject.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAVO_OBJECTS_ON_HEAP 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TAVO_OBJECTS_ON_HEAP 1
-#endif
 
 namespace {
 
@@ -20,13 +12,9 @@ namespace {
 constexpr size_t kStep = 8;
 constexpr size_t kLargestSlabbed = 256;
 
-#ifdef TAVO_OBJECTS_ON_HEAP
 // Under AddressSanitizer each object is a heap block of its own, so that a
 // lost one is reported as a leak and a write past one as an overflow.
-constexpr bool kSlabbed = false;
-#else
-constexpr bool kSlabbed = true;
-#endif
+constexpr bool kSlabbed = !kAddressSanitized;
 
 bool Slabbed(size_t size) { return kSlabbed && size <= kLargestSlabbed; }
 

@@ -8,15 +8,8 @@
 #include <string>
 #include <vector>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ASAN 1
-#endif
-#ifdef UNDER_ASAN
+#include "base/AddressSanitizer.h"
+#ifdef TAVO_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -587,13 +580,13 @@ TEST(NodeSlabs, AReleasedBlockIsPoisonedWholeAndItsStampKept) {
   for (char* block : blocks) slabs.Give(block);
   for (size_t i = 0; i < blocks.size(); ++i) {
     EXPECT_EQ(NodeSlabs::Stamp(blocks[i]), 100 + i) << i;
-#ifdef UNDER_ASAN
+#ifdef TAVO_ASAN
     EXPECT_FALSE(__asan_address_is_poisoned(&NodeSlabs::Stamp(blocks[i])));
     for (size_t at = 0; at < sizeof(Node); ++at)
       EXPECT_TRUE(__asan_address_is_poisoned(blocks[i] + at)) << i << " " << at;
 #endif
   }
-#ifdef UNDER_ASAN
+#ifdef TAVO_ASAN
   // Taken again, the whole block is the caller's.
   char* again = static_cast<char*>(slabs.Take());
   EXPECT_EQ(__asan_region_is_poisoned(again, sizeof(Node)), nullptr);

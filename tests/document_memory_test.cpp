@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AddressSanitizer.h"
 #include "document/DisplayList.h"
 #include "document/PageObject.h"
 #include "document/ReadBudget.h"
@@ -176,21 +177,7 @@ class DocumentMemory : public ::testing::Test {
 };
 
 // Sanitizers add shadow memory and quarantine to every allocation.
-#if defined(__SANITIZE_ADDRESS__)
-#define TAVO_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAVO_SANITIZED 1
-#endif
-#endif
-
-bool Sanitized() {
-#ifdef TAVO_SANITIZED
-  return true;
-#else
-  return false;
-#endif
-}
+bool Sanitized() { return kAddressSanitized; }
 
 // The peak of a read is the file's text and its tree besides the objects
 // built; the tree is handed back whole, so what stays is the objects.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "base/AddressSanitizer.h"
 #include "base/Palette.h"
 #include "document/PageObject.h"
 #include "document/ReadBudget.h"
@@ -18,18 +19,6 @@
 #include "tests/harness/Child.h"
 #include "tests/harness/DrawTarget.h"
 #include "tests/harness/TagText.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 namespace {
 
@@ -266,7 +255,7 @@ TEST(PageObjectTest, OnePageFileNamedManyTimesReadsWithinTheBytesBudget) {
       << said;
   // A read of every name takes 33 times as long: tens of seconds, minutes
   // under the sanitizers, which make the bounded read itself take seconds.
-  EXPECT_LT(seconds, kSanitized ? 15.0 : 5.0);
+  EXPECT_LT(seconds, kAddressSanitized ? 15.0 : 5.0);
   fprintf(stderr, "1 MB page file named 1024 times: %d read, %.2f s\n", whole.pageFiles, seconds);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "base/AddressSanitizer.h"
 #include "document/Application.h"
 #include "document/ApplicationList.h"
 #include "tests/harness/Child.h"
@@ -90,13 +91,6 @@ TEST_F(ApplicationUnits, RemovedApplicationsKeepNothing) {
   EXPECT_LT(HeapInUse(), before + 2000 * 40 / 2);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TAVO_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAVO_LEAK_CHECKED 1
-#endif
-#endif
 
 // Run only by the next test, in a process of its own that leak checking
 // ends: the application removed last, whose name was refused, is released
@@ -114,7 +108,7 @@ TEST_F(ApplicationUnits, DISABLED_ExitAfterARemoval) {
 // What a removal keeps until a later unit releases it is still owned at
 // exit, so the exit's leak check finds nothing of it.
 TEST_F(ApplicationUnits, RemovedRecordsAreOwnedAtExit) {
-#ifndef TAVO_LEAK_CHECKED
+#ifndef TAVO_ASAN
   GTEST_SKIP() << "needs LeakSanitizer";
 #endif
   char self[4096];

@@ -1,6 +1,8 @@
 #include "tests/harness/HeapInUse.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "base/AddressSanitizer.h"
+
+#ifdef TAVO_ASAN
 // The sanitizer's runtime has it; its header does not always come along.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
