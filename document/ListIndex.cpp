@@ -49,11 +49,12 @@ ListIndex::Slot* ListIndex::Chunked(int key, bool create) {
   return &chunks_[i][at];
 }
 
-ListIndex::Slot* ListIndex::Lookup(int key) {
+ListIndex::Slot* ListIndex::Lookup(int key, Slot** chunked) {
   // A key is filed in one place: its chunk's slot when that was there
   // before the key, else the hashed table.
-  if (Slot* slot = Chunked(key, false))
-    if (slot->node) return slot;
+  Slot* slot = Chunked(key, false);
+  if (chunked) *chunked = slot;
+  if (slot && slot->node) return slot;
   return used_ && key >= hashedLow_ && key <= hashedHigh_ ? Hashed(key) : nullptr;
 }
 
@@ -175,11 +176,8 @@ void ListIndex::Add(ListNode* node) {
 
 void ListIndex::File(int key, ListNode* node, uint32_t filed) {
   ++keysFiled_;
-  // Lookup, with the chunk's slot kept for a key not filed yet.
-  Slot* chunked = Chunked(key, false);
-  Slot* slot = chunked && chunked->node ? chunked : nullptr;
-  if (!slot && used_ && key >= hashedLow_ && key <= hashedHigh_) slot = Hashed(key);
-  if (slot) {
+  Slot* chunked;
+  if (Slot* slot = Lookup(key, &chunked)) {
     // A number filed again after its only node went (an object deleted and
     // sent again) takes the slot back.
     if (!slot->later && !Live(slot->node, slot->filed)) {

@@ -77,7 +77,9 @@ class ListIndex {
   void Restart(const TavoList& list);  // nothing indexed
   void Add(ListNode* node);
   void File(int key, ListNode* node, uint32_t filed);
-  Slot* Lookup(int key);
+  // chunked, when given, gets the key's slot in its chunk, filled or not
+  // (null when it has none).
+  Slot* Lookup(int key, Slot** chunked = nullptr);
   Slot* Hashed(int key);
   // The key's slot in its chunk, the chunk made when create and the bound
   // allows it; null when the key has none.
