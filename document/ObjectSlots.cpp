@@ -48,7 +48,10 @@ size_t ObjectSlots::Chunks() const {
 
 uint32_t ObjectSlots::Find(const DrawObject* object) const {
   const uint64_t hash = Hash(object);
-  const Chunk* chunk = ChunkOf(hash);
+  return FindIn(ChunkOf(hash), object, hash);
+}
+
+uint32_t ObjectSlots::FindIn(const Chunk* chunk, const DrawObject* object, uint64_t hash) {
   // A chunk is never full, so every walk meets an empty pair.
   for (size_t at = Home(hash);; at = (at + 1) & kMask) {
     const Pair& pair = chunk->pairs[at];
@@ -65,9 +68,9 @@ void ObjectSlots::Place(Chunk* chunk, const Pair& pair, uint64_t hash) {
 }
 
 bool ObjectSlots::Add(const DrawObject* object, uint32_t slot) {
-  if (Find(object) != kNone) return false;
   const uint64_t hash = Hash(object);
   Chunk* chunk = ChunkOf(hash);
+  if (FindIn(chunk, object, hash) != kNone) return false;
   // Split until the object's chunk has room: its pairs may all go one way.
   while (chunk->used >= kMostPairs && chunk->depth < kDeepest) {
     Split(chunk);

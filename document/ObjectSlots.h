@@ -48,6 +48,7 @@ class ObjectSlots {
   static uint64_t Hash(const DrawObject* object);
   static size_t Home(uint64_t hash);  // where a pair starts looking in its chunk
   Chunk* ChunkOf(uint64_t hash) const;
+  static uint32_t FindIn(const Chunk* chunk, const DrawObject* object, uint64_t hash);
   static void Place(Chunk* chunk, const Pair& pair, uint64_t hash);
   void Split(Chunk* full);
 
